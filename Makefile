@@ -22,5 +22,8 @@ assets: deps
 	cmake --build --preset tools
 	bash tools/make-assets.sh build/tools
 
+fuzz: deps
+	bash scripts/fuzz.sh
+
 clean:
 	rm -rf build

@@ -58,6 +58,7 @@ public:
 
     int refreshCount = 0;
     bool keepFrames = false;          // keep a copy of the canvas at every refresh
+    bool copyLastFrame = true;        // long runs turn this off to save the copy
     std::vector<Image> frames;
     Image lastFrame;
 
@@ -74,6 +75,9 @@ public:
 
     ScriptedRandom rng;
 
+    // Refreshes, prints, sounds, timer switches, boxes and the exit in the order they came.
+    std::vector<std::string> events;
+
     double screenWidthTwips() const override { return screenWidth; }
     double screenHeightTwips() const override { return screenHeight; }
     void setWindowLeft(double t) override { windowLefts.push_back(t); }
@@ -81,23 +85,33 @@ public:
 
     void refresh(const Image& canvas) override {
         ++refreshCount;
-        lastFrame = canvas;
+        events.emplace_back("refresh");
+        if (copyLastFrame) lastFrame = canvas;
         if (keepFrames) frames.push_back(canvas);
     }
     void print(Image& canvas, int x, int y, int points, std::uint32_t colour, std::string_view utf8) override {
         prints.push_back({x, y, points, colour, std::string(utf8)});
+        events.push_back("print " + std::string(utf8));
         if (textDrawer) textDrawer(canvas, x, y, points, colour, utf8);
     }
     void setTimerEnabled(bool enabled) override {
         timerEnabled = enabled;
         timerSwitches.push_back(enabled);
+        events.emplace_back(enabled ? "timer on" : "timer off");
     }
-    void sndPlaySound(const char* file, unsigned /*flags*/) override { sounds.emplace_back(file); }
+    void sndPlaySound(const char* file, unsigned /*flags*/) override {
+        sounds.emplace_back(file);
+        events.push_back(std::string("sound ") + file);
+    }
     void messageBox(std::string_view text) override {
         messageBoxes.emplace_back(text);
+        events.push_back("box " + std::string(text));
         if (whileMessageBoxOpen) whileMessageBoxOpen();
     }
-    void endProgram() override { ended = true; }
+    void endProgram() override {
+        ended = true;
+        events.emplace_back("end");
+    }
     RandomSource& random() override { return rng; }
 
     void clearRecords() {
@@ -107,6 +121,7 @@ public:
         sounds.clear();
         timerSwitches.clear();
         messageBoxes.clear();
+        events.clear();
     }
 };
 

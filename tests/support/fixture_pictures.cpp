@@ -40,6 +40,51 @@ Pictures fixturePictures() {
     return p;
 }
 
+namespace {
+
+void fillBlock(Image& img, int x0, int y0, int x1, int y1, std::uint32_t colour) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) img.at(x, y) = colour;
+}
+
+// A sprite whose figure covers columns c0..c1 and rows r0..r1 of its cell.
+void markSprite(Image& img, int colourX, int maskX, int top, int c0, int c1, int r0, int r1, std::uint32_t colour) {
+    fillBlock(img, colourX + c0, top + r0, colourX + c1, top + r1, colour);
+    fillBlock(img, maskX + c0, top + r0, maskX + c1, top + r1, kBlack);
+}
+
+Image markedHands(std::uint32_t base) {
+    Image img(150, 204, kWhite);
+    for (int h = 1; h <= 3; ++h) markSprite(img, 0, 75, (h - 1) * 68, 1, 73, 1, 66, base + static_cast<std::uint32_t>(h));
+    return img;
+}
+
+}  // namespace
+
+Pictures markedPictures() {
+    Pictures p = fixturePictures();
+    p.Picture2 = Image(456, 324, kWhite);
+    markSprite(p.Picture2, 0, 228, 0, 8, 194, 14, 62, rgb(255, 255, 1));     // じゃんけん
+    markSprite(p.Picture2, 0, 228, 96, 23, 209, 2, 48, rgb(255, 255, 2));    // ぽん！
+    markSprite(p.Picture2, 0, 228, 167, 5, 191, 3, 52, rgb(255, 255, 3));    // 試合開始！
+    markSprite(p.Picture2, 0, 228, 262, 5, 198, 9, 51, rgb(255, 255, 4));    // こっちひいて
+    p.Picture3 = markedHands(rgb(255, 164, 160));
+    p.Picture4 = markedHands(rgb(255, 150, 150));
+    p.Picture10 = markedHands(rgb(250, 164, 160));
+    p.Picture11 = markedHands(rgb(250, 150, 150));
+    p.Picture5 = Image(326, 273, kBlack);
+    fillBlock(p.Picture5, 0, 0, 325, 90, rgb(200, 200, 0));     // WIN !
+    fillBlock(p.Picture5, 0, 91, 325, 181, rgb(0, 0, 200));     // LOSE
+    fillBlock(p.Picture5, 0, 182, 325, 272, rgb(0, 200, 0));    // DRAW
+    p.Picture7 = Image(678, 297, kWhite);
+    markSprite(p.Picture7, 0, 339, 0, 1, 300, 1, 15, rgb(255, 0, 0));       // YOU WIN!
+    markSprite(p.Picture7, 0, 339, 99, 1, 300, 1, 15, rgb(0, 128, 255));    // YOU LOSE
+    markSprite(p.Picture7, 0, 339, 198, 1, 300, 1, 15, rgb(255, 200, 0));   // IT'S DRAW
+    p.Picture8 = Image(208, 561, kWhite);
+    for (int k = 0; k < 3; ++k) fillBlock(p.Picture8, 20 + 60 * k, 187 * k + 20, 39 + 60 * k, 187 * k + 39, kBlack);
+    return p;
+}
+
 Pictures assetPictures() {
     Pictures p;
     std::string error;
