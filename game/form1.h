@@ -120,6 +120,13 @@ private:
 // The hand button under a press, 1 to 3, or 0 when it hits none.
 std::int16_t handButtonAt(float X, float Y);
 
+// The top left corner of score pip i (1 to 24) of a side.
+enum class PipSide { Player, Computer };
+struct PipPlace {
+    int x, y;
+};
+PipPlace pipPlace(PipSide side, int i);
+
 // Where the window's outer top left corner goes, in twips, for a screen of the
 // given size in twips: centred, by true division, so it may end in a half.
 struct WindowPlace {
