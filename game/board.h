@@ -29,6 +29,10 @@ constexpr Rect kComputerSecond{205, 50, kHandWidth, kHandHeight};
 constexpr Rect kPlayerFirst{80, 260, kHandWidth, kHandHeight};
 constexpr Rect kPlayerSecond{205, 260, kHandWidth, kHandHeight};
 
+// Every hand place of a mode, the computer's first: the order they are cleared in.
+constexpr Rect kOneHandPlaces[] = {kOneHandComputer, kOneHandPlayer};
+constexpr Rect kTwoHandPlaces[] = {kComputerFirst, kComputerSecond, kPlayerFirst, kPlayerSecond};
+
 // The call banners of Picture2.
 constexpr Cell kJankenBanner{0, 0, 228, 0, 228, 70};
 constexpr Cell kPonBanner{0, 96, 228, 96, 228, 70};

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,7 @@ private:
     void titleMove(float X, float Y);
     void onehandPress(float X, float Y);
     void onehandTick();
+    void roundResultTick(std::span<const board::Rect> hands, std::int16_t nextRoundPhase);
     void openingTick();
     void matchEnd();
     void matchOverTick();

@@ -34,18 +34,13 @@ constexpr OutcomeLook lookOf(Outcome o) {
 struct ModeLook {
     std::int16_t mode;
     std::int16_t overPhase;  // match over, waiting for the end menu
-    const board::Rect* hands;
-    int handCount;
+    std::span<const board::Rect> hands;
 };
-
-constexpr board::Rect kOneHandHands[] = {board::kOneHandComputer, board::kOneHandPlayer};
-constexpr board::Rect kTwoHandHands[] = {board::kComputerFirst, board::kComputerSecond, board::kPlayerFirst,
-                                         board::kPlayerSecond};
 
 // The mode follows from the phase the match ended in: 3 one hand, 13 two hands.
 constexpr ModeLook modeOf(std::int16_t roundPhase) {
-    if (roundPhase == 13) return {2, 14, kTwoHandHands, 4};
-    return {1, 4, kOneHandHands, 2};
+    if (roundPhase == 13) return {2, 14, board::kTwoHandPlaces};
+    return {1, 4, board::kOneHandPlaces};
 }
 
 constexpr int kFaceX = 80, kFaceY = 152, kFaceW = 208, kFaceH = 187;
@@ -76,7 +71,7 @@ void Form1::matchEnd() {
 
     setTimer1(false);
     restore(board::kCallBannerArea);
-    for (int i = 0; i < mode.handCount; ++i) restore(mode.hands[i]);
+    for (const board::Rect& place : mode.hands) restore(place);
     stamp(pics_.Picture8, 0, look.faceRow, kFaceW, kFaceH, kFaceX, kFaceY);
     drawTransparent(pics_.Picture7, board::Cell{0, look.textRow, kTextW, look.textRow, kTextW, kTextH}, kTextX, kTextY);
     fillBlackBox(18, 377, 344, 468);

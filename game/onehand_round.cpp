@@ -41,23 +41,6 @@ void Form1::aite() {
     setTimer1(true);
 }
 
-void Form1::onehandTick() {
-    tick = static_cast<std::int16_t>(tick + 1);
-    if (tick >= 1) tokuten();
-    if (tick < 2) return;
-    if (cpscore < 20 && youscore < 20) {
-        setTimer1(false);
-        restore(board::kPanelArea);
-        restore(board::kCallBannerArea);
-        restore(board::kOneHandComputer);
-        restore(board::kOneHandPlayer);
-        drawTransparent(pics_.Picture2, board::kJankenBanner, board::kJankenX, board::kBannerY);
-        refresh();
-        phase = 2;
-        playwave(host_, "janken.wav", 0);
-    } else {
-        matchEnd();
-    }
-}
+void Form1::onehandTick() { roundResultTick(board::kOneHandPlaces, 2); }
 
 }  // namespace venmora

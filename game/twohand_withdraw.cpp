@@ -85,25 +85,6 @@ void Form1::hikome() {
     tick = 0;
 }
 
-void Form1::twohandTick() {
-    ++tick;
-    if (tick >= 1) tokuten();
-    if (tick < 2) return;
-    if (cpscore < 20 && youscore < 20) {
-        setTimer1(false);
-        restore(board::kPanelArea);
-        restore(board::kCallBannerArea);
-        restore(board::kComputerFirst);
-        restore(board::kComputerSecond);
-        restore(board::kPlayerFirst);
-        restore(board::kPlayerSecond);
-        drawTransparent(pics_.Picture2, board::kJankenBanner, board::kJankenX, board::kBannerY);
-        refresh();
-        phase = 7;
-        playwave(host_, "janken.wav", 0);
-    } else {
-        matchEnd();  // still in phase 13, which tells it the mode
-    }
-}
+void Form1::twohandTick() { roundResultTick(board::kTwoHandPlaces, 7); }
 
 }  // namespace venmora
