@@ -111,6 +111,46 @@ void expectedPoints(int player, int computer, int& you, int& cp) {
     }
 }
 
+// What every match end must show, in either mode: the outcome worked out from
+// the scores, a comment from its list, the mode's records counting exactly the
+// matches played (the other mode's untouched), and the file holding the records.
+struct Tally {
+    long matches = 0;
+    int counted[4] = {};
+    int run = 0, best = 0;  // the run of wins, followed here on its own
+
+    void matchEnded(const Form1& form, int mode, long event) {
+        const int other = 3 - mode;
+        ++matches;
+        const int want = expectedOutcome(form.cpscore, form.youscore);
+        if (form.outcome != want)
+            fail("outcome " + std::to_string(form.outcome) + " at " + std::to_string(form.cpscore) + ":" +
+                     std::to_string(form.youscore),
+                 matches, event);
+        ++counted[want];
+        if (want == 2) {
+            best = std::max(best, ++run);
+        } else if (want == 1) {
+            run = 0;
+        }
+        bool found = false;
+        for (std::string_view c : commentListFor(form.outcome)) found = found || c == form.comment;
+        if (!found) fail("a comment from the wrong list", matches, event);
+
+        const long total = form.wins[mode] + form.losses[mode] + form.draws[mode];
+        if (total != matches) fail("records count " + std::to_string(total) + " matches", matches, event);
+        if (form.wins[mode] != counted[2] || form.losses[mode] != counted[1] || form.draws[mode] != counted[3])
+            fail("records disagree with the outcomes", matches, event);
+        if (form.streak[mode] != run || form.beststreak[mode] != best) fail("the run of wins is off", matches, event);
+        if (form.wins[other] + form.losses[other] + form.draws[other] + form.streak[other] + form.beststreak[other] != 0)
+            fail("the other mode's records changed", matches, event);
+        const std::vector<int> mine = {form.wins[1],       form.wins[2],   form.losses[1],     form.losses[2],
+                                       form.draws[1],      form.draws[2],  form.beststreak[1], form.beststreak[2],
+                                       form.streak[1],     form.streak[2]};
+        if (fileValues() != mine) fail("the records file does not hold the records", matches, event);
+    }
+};
+
 struct Options {
     long matches = 10000;
     unsigned seed = 1;
@@ -155,14 +195,13 @@ int run(const Options& opt) {
     const auto started = std::chrono::steady_clock::now();
     form.Form_Load();
 
-    long matches = 0, event = 0, eventsThisMatch = 0;
-    int counted[4] = {};
-    int run = 0, best = 0;  // the run of wins, followed here on its own
+    Tally tally;
+    long event = 0, eventsThisMatch = 0;
     std::int16_t lastPhase = form.phase;
 
-    while (matches < opt.matches) {
+    while (tally.matches < opt.matches) {
         ++event;
-        if (++eventsThisMatch > 5000) fail("a match that never ends", matches, event);
+        if (++eventsThisMatch > 5000) fail("a match that never ends", tally.matches, event);
         const std::int16_t phase = form.phase;
         const std::int16_t you = form.youscore, cp = form.cpscore;
 
@@ -185,18 +224,18 @@ int run(const Options& opt) {
             form.Form_MouseMove(0, 0, coord(0, 358), coord(0, 484));
         }
 
-        if (host.ended) fail("the program was ended", matches, event);
-        if (host.boxShown) fail("a message box was shown", matches, event);
-        if (form.phase < 0 || form.phase > 5) fail("phase " + std::to_string(form.phase) + " in one-hand mode", matches, event);
+        if (host.ended) fail("the program was ended", tally.matches, event);
+        if (host.boxShown) fail("a message box was shown", tally.matches, event);
+        if (form.phase < 0 || form.phase > 5) fail("phase " + std::to_string(form.phase) + " in one-hand mode", tally.matches, event);
         const bool timed = form.phase == 1 || form.phase == 3 || form.phase == 4;
         if (host.timer != timed || form.timer1Enabled() != timed)
             fail("Timer1 is " + std::string(host.timer ? "on" : "off") + " in phase " + std::to_string(form.phase),
-                 matches, event);
+                 tally.matches, event);
         if (form.youscore < 0 || form.youscore > 24 || form.cpscore < 0 || form.cpscore > 24)
-            fail("scores " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), matches, event);
-        if (form.tick < 0 || form.tick > 2) fail("tick " + std::to_string(form.tick), matches, event);
+            fail("scores " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), tally.matches, event);
+        if (form.tick < 0 || form.tick > 2) fail("tick " + std::to_string(form.tick), tally.matches, event);
         if (form.phase == 2 && (form.youscore >= 20 || form.cpscore >= 20))
-            fail("a round opened at " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), matches,
+            fail("a round opened at " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), tally.matches,
                  event);
 
         if (phase == 2 && form.phase == 3) {
@@ -205,40 +244,12 @@ int run(const Options& opt) {
             if (form.youscore - you != dy || form.cpscore - cp != dc)
                 fail("hand " + std::to_string(form.pick) + " against " + std::to_string(form.cphand1) + " scored " +
                          std::to_string(form.youscore - you) + "/" + std::to_string(form.cpscore - cp),
-                     matches, event);
+                     tally.matches, event);
         }
 
         if (lastPhase == 3 && form.phase == 4) {
-            ++matches;
+            tally.matchEnded(form, 1, event);
             eventsThisMatch = 0;
-            const int want = expectedOutcome(form.cpscore, form.youscore);
-            if (form.outcome != want)
-                fail("outcome " + std::to_string(form.outcome) + " at " + std::to_string(form.cpscore) + ":" +
-                         std::to_string(form.youscore),
-                     matches, event);
-            ++counted[want];
-            if (want == 2) {
-                best = std::max(best, ++run);
-            } else if (want == 1) {
-                run = 0;
-            }
-            const CommentList& list = commentListFor(form.outcome);
-            bool found = false;
-            for (std::string_view c : list) found = found || c == form.comment;
-            if (!found) fail("a comment from the wrong list", matches, event);
-
-            const long total = form.wins[1] + form.losses[1] + form.draws[1];
-            if (total != matches) fail("records count " + std::to_string(total) + " matches", matches, event);
-            if (form.wins[1] != counted[2] || form.losses[1] != counted[1] || form.draws[1] != counted[3])
-                fail("records disagree with the outcomes", matches, event);
-            if (form.streak[1] != run || form.beststreak[1] != best) fail("the run of wins is off", matches, event);
-            if (form.wins[2] + form.losses[2] + form.draws[2] + form.streak[2] + form.beststreak[2] != 0)
-                fail("two-hand records changed", matches, event);
-            const std::vector<int> file = fileValues();
-            const std::vector<int> mine = {form.wins[1],       form.wins[2],       form.losses[1], form.losses[2],
-                                           form.draws[1],      form.draws[2],      form.beststreak[1],
-                                           form.beststreak[2], form.streak[1],     form.streak[2]};
-            if (file != mine) fail("the records file does not hold the records", matches, event);
         }
         lastPhase = form.phase;
     }
@@ -246,7 +257,7 @@ int run(const Options& opt) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("soak: %ld one-hand matches (seed %u): %d won, %d lost, %d drawn; best run %d; "
                 "%ld events, %ld refreshes, %ld prints, %ld sounds; %.1f s\n",
-                matches, opt.seed, counted[2], counted[1], counted[3], best, event, host.refreshes, host.prints,
+                tally.matches, opt.seed, tally.counted[2], tally.counted[1], tally.counted[3], tally.best, event, host.refreshes, host.prints,
                 host.sounds, seconds);
 
     fs::current_path(dir.parent_path());
@@ -281,14 +292,13 @@ int runTwoHand(const Options& opt) {
     const auto started = std::chrono::steady_clock::now();
     form.Form_Load();
 
-    long matches = 0, event = 0, eventsThisMatch = 0, rounds = 0, counterSeconds = 0;
-    int counted[4] = {};
-    int run = 0, best = 0;
+    Tally tally;
+    long event = 0, eventsThisMatch = 0, rounds = 0, counterSeconds = 0;
     std::int16_t lastPhase = form.phase;
 
-    while (matches < opt.matches) {
+    while (tally.matches < opt.matches) {
         ++event;
-        if (++eventsThisMatch > 10000) fail("a match that never ends", matches, event);
+        if (++eventsThisMatch > 10000) fail("a match that never ends", tally.matches, event);
         const std::int16_t phase = form.phase;
         const std::int16_t you = form.youscore, cp = form.cpscore;
         const std::int16_t you1 = form.youhand1, you2 = form.youhand2, cp1 = form.cphand1, cp2 = form.cphand2;
@@ -319,27 +329,27 @@ int runTwoHand(const Options& opt) {
             form.Form_MouseMove(0, 0, coord(0, 358), coord(0, 484));
         }
 
-        if (host.ended) fail("the program was ended", matches, event);
-        if (host.boxShown) fail("a message box was shown", matches, event);
+        if (host.ended) fail("the program was ended", tally.matches, event);
+        if (host.boxShown) fail("a message box was shown", tally.matches, event);
         const std::int16_t now = form.phase;
         if (!(now == 0 || (now >= 6 && now <= 15)) || now == 8 || now == 10)
-            fail("phase " + std::to_string(now) + " between events in two-hand mode", matches, event);
+            fail("phase " + std::to_string(now) + " between events in two-hand mode", tally.matches, event);
         const bool timed = now == 6 || now == 11 || now == 13 || now == 14;
         if (host.timer != timed || form.timer1Enabled() != timed)
-            fail("Timer1 is " + std::string(host.timer ? "on" : "off") + " in phase " + std::to_string(now), matches,
+            fail("Timer1 is " + std::string(host.timer ? "on" : "off") + " in phase " + std::to_string(now), tally.matches,
                  event);
         if (form.youscore < 0 || form.youscore > 24 || form.cpscore < 0 || form.cpscore > 24)
-            fail("scores " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), matches, event);
-        if (form.tick < 0 || form.tick > 2) fail("tick " + std::to_string(form.tick), matches, event);
+            fail("scores " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), tally.matches, event);
+        if (form.tick < 0 || form.tick > 2) fail("tick " + std::to_string(form.tick), tally.matches, event);
         if (now == 7 && (form.youscore >= 20 || form.cpscore >= 20))
-            fail("a round opened at " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), matches,
+            fail("a round opened at " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), tally.matches,
                  event);
 
         if (phase == 9 && now == 11) {
             const int h[4] = {form.youhand1, form.youhand2, form.cphand1, form.cphand2};
             for (int v : h)
-                if (v < 1 || v > 3) fail("a hand of " + std::to_string(v) + " on the board", matches, event);
-            if (form.cphand1 == form.cphand2) fail("the computer showed the same hand twice", matches, event);
+                if (v < 1 || v > 3) fail("a hand of " + std::to_string(v) + " on the board", tally.matches, event);
+            if (form.cphand1 == form.cphand2) fail("the computer showed the same hand twice", tally.matches, event);
             ++rounds;
             if (form.cphand2 == counterOf(form.youhand1)) ++counterSeconds;
         }
@@ -348,50 +358,22 @@ int runTwoHand(const Options& opt) {
             // One hand withdrawn on each side, the other as it was.
             const bool youFirstGone = form.youhand1 == 0 && form.youhand2 == you2;
             const bool youSecondGone = form.youhand2 == 0 && form.youhand1 == you1;
-            if (youFirstGone == youSecondGone) fail("the player's withdrawal is off", matches, event);
+            if (youFirstGone == youSecondGone) fail("the player's withdrawal is off", tally.matches, event);
             if (form.cpkeep == 0 ? !(form.cphand1 == 0 && form.cphand2 == cp2)
                                  : !(form.cpkeep == 1 && form.cphand2 == 0 && form.cphand1 == cp1))
-                fail("the computer's withdrawal is off (cpkeep " + std::to_string(form.cpkeep) + ")", matches,
+                fail("the computer's withdrawal is off (cpkeep " + std::to_string(form.cpkeep) + ")", tally.matches,
                      event);
             int dy = 0, dc = 0;
             expectedPoints(form.youhand1 + form.youhand2, form.cphand1 + form.cphand2, dy, dc);
             if (form.youscore - you != dy || form.cpscore - cp != dc)
                 fail("the remaining hands scored " + std::to_string(form.youscore - you) + "/" +
                          std::to_string(form.cpscore - cp),
-                     matches, event);
+                     tally.matches, event);
         }
 
         if (lastPhase == 13 && now == 14) {
-            ++matches;
+            tally.matchEnded(form, 2, event);
             eventsThisMatch = 0;
-            const int want = expectedOutcome(form.cpscore, form.youscore);
-            if (form.outcome != want)
-                fail("outcome " + std::to_string(form.outcome) + " at " + std::to_string(form.cpscore) + ":" +
-                         std::to_string(form.youscore),
-                     matches, event);
-            ++counted[want];
-            if (want == 2) {
-                best = std::max(best, ++run);
-            } else if (want == 1) {
-                run = 0;
-            }
-            const CommentList& list = commentListFor(form.outcome);
-            bool found = false;
-            for (std::string_view c : list) found = found || c == form.comment;
-            if (!found) fail("a comment from the wrong list", matches, event);
-
-            const long total = form.wins[2] + form.losses[2] + form.draws[2];
-            if (total != matches) fail("records count " + std::to_string(total) + " matches", matches, event);
-            if (form.wins[2] != counted[2] || form.losses[2] != counted[1] || form.draws[2] != counted[3])
-                fail("records disagree with the outcomes", matches, event);
-            if (form.streak[2] != run || form.beststreak[2] != best) fail("the run of wins is off", matches, event);
-            if (form.wins[1] + form.losses[1] + form.draws[1] + form.streak[1] + form.beststreak[1] != 0)
-                fail("one-hand records changed", matches, event);
-            const std::vector<int> file = fileValues();
-            const std::vector<int> mine = {form.wins[1],       form.wins[2],       form.losses[1], form.losses[2],
-                                           form.draws[1],      form.draws[2],      form.beststreak[1],
-                                           form.beststreak[2], form.streak[1],     form.streak[2]};
-            if (file != mine) fail("the records file does not hold the records", matches, event);
         }
         lastPhase = now;
     }
@@ -400,7 +382,7 @@ int runTwoHand(const Options& opt) {
     std::printf("soak: %ld two-hand matches (seed %u): %d won, %d lost, %d drawn; best run %d; %ld rounds, the "
                 "computer's second hand the counter hand in %.3f of them (7/12 = 0.583); %ld events, %ld refreshes, "
                 "%ld prints, %ld sounds; %.1f s\n",
-                matches, opt.seed, counted[2], counted[1], counted[3], best, rounds,
+                tally.matches, opt.seed, tally.counted[2], tally.counted[1], tally.counted[3], tally.best, rounds,
                 rounds > 0 ? static_cast<double>(counterSeconds) / static_cast<double>(rounds) : 0.0, event,
                 host.refreshes, host.prints, host.sounds, seconds);
 
