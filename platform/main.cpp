@@ -1,6 +1,11 @@
 // Venmora: the window, its pictures and its font, then the event loop.
+#include <SDL.h>
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "form1.h"
@@ -10,34 +15,90 @@
 
 namespace {
 
+using namespace venmora;
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "venmora: %s\n", message.c_str());
     return 1;
 }
 
+// SDL's X11 message box draws its text in the character type that the
+// environment names, and the forfeit notice is Japanese: it needs UTF-8 there.
+void ensureUtf8Environment() {
+    const bool named = std::setlocale(LC_CTYPE, "") != nullptr;
+    const bool utf8 = named && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, "C");
+    if (!utf8) setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+// The font and the pictures are found and read on helper threads while the
+// display opens: start-up then costs little more than the window itself.
+struct Font {
+    std::unique_ptr<TextRenderer> text;
+    std::string error;
+};
+
+struct Art {
+    std::filesystem::path assets;
+    Pictures pictures;
+    bool ok = false;
+    std::string error;
+};
+
+int openFont(void* arg) {
+    auto* font = static_cast<Font*>(arg);
+    font->text = TextRenderer::open(font->error);
+    // The sizes the game prints in.
+    if (font->text)
+        for (int points : {12, 14, 18}) font->text->preload(points);
+    return 0;
+}
+
+int readArt(void* arg) {
+    auto* art = static_cast<Art*>(arg);
+    art->assets = findAssetDir();
+    art->ok = loadPictures(art->assets, art->pictures, art->error);
+    return 0;
+}
+
+void runOn(SDL_Thread*& thread, SDL_ThreadFunction fn, const char* name, void* arg) {
+    thread = SDL_CreateThread(fn, name, arg);
+    if (!thread) fn(arg);
+}
+
+void join(SDL_Thread* thread) {
+    if (thread) SDL_WaitThread(thread, nullptr);
+}
+
 }  // namespace
 
 int main() {
-    using namespace venmora;
-    std::string error;
+    ensureUtf8Environment();
 
-    // What the game cannot run without is checked before any window opens.
-    std::unique_ptr<TextRenderer> text = TextRenderer::open(error);
-    if (!text) return fail(error);
-    const std::filesystem::path assets = findAssetDir();
-    Pictures pictures;
-    if (!loadPictures(assets, pictures, error)) return fail(error);
+    Font font;
+    Art art;
+    SDL_Thread* fontThread = nullptr;
+    SDL_Thread* artThread = nullptr;
+    runOn(fontThread, openFont, "font", &font);
+    runOn(artThread, readArt, "pictures", &art);
+    std::string displayError;
+    std::unique_ptr<SdlHost> host = SdlHost::create(displayError);
+    join(fontThread);
+    join(artThread);
 
-    std::unique_ptr<SdlHost> host = SdlHost::create(std::move(text), error);
-    if (!host) return fail(error);
-    host->setIcon((assets / "icon.png").string());
+    // One message, for the first of what the game cannot run without.
+    if (!font.text) return fail(font.error);
+    if (!art.ok) return fail(art.error);
+    if (!host) return fail(displayError);
+    host->setTextRenderer(std::move(font.text));
+    host->setIcon((art.assets / "icon.png").string());
 
-    Form1 form(*host, std::move(pictures));
+    Form1 form(*host, std::move(art.pictures));
     form.Form_Load();
     host->show(form);
 
     // For timing start-up from outside: end once the title screen is on the screen.
-    if (const char* e = std::getenv("VENMORA_BENCH_EXIT_AFTER_FIRST_PRESENT"); e && std::string(e) == "1") return 0;
+    if (const char* e = std::getenv("VENMORA_BENCH_EXIT_AFTER_FIRST_PRESENT"); e && std::strcmp(e, "1") == 0) return 0;
 
     host->run(form);
     return 0;

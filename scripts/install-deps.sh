@@ -10,7 +10,8 @@ packages=(
   libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps x11-utils imagemagick
+  libx11-dev xfonts-base libpng-dev
 )
 
 missing=()

@@ -1,9 +1,10 @@
 #include "picture_files.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace venmora {
@@ -31,42 +32,88 @@ const std::array<Expected, 11> kSheets = {{
 
 }  // namespace
 
+// libpng's own simple reader: the pictures are PNG and nothing else, and
+// SDL_image would bring a dozen other codecs into every start-up.
 bool loadImage(const std::filesystem::path& file, Image& out, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) {
-        error = "cannot read picture " + file.string() + ": " + IMG_GetError();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, file.string().c_str())) {
+        error = "cannot read picture " + file.string() + ": " + png.message;
         return false;
     }
-    // XRGB8888 is the canvas's own layout.
-    SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
-    if (!xrgb) {
-        error = "cannot convert picture " + file.string() + ": " + SDL_GetError();
+    // No sheet is larger than the board; anything far larger is not one of ours.
+    if (png.width > 4096 || png.height > 4096) {
+        error = "picture " + file.string() + " is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+                ", far too large";
+        png_image_free(&png);
         return false;
     }
-    out = Image(xrgb->w, xrgb->h);
-    SDL_LockSurface(xrgb);
-    for (int y = 0; y < xrgb->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(xrgb->pixels) + static_cast<std::ptrdiff_t>(y) * xrgb->pitch;
-        std::memcpy(&out.at(0, y), row, static_cast<std::size_t>(xrgb->w) * 4);
-        for (int x = 0; x < xrgb->w; ++x) out.at(x, y) &= 0x00FFFFFFu;
+    // BGRA bytes are 0xAARRGGBB words on this little-endian machine: the canvas's
+    // layout once the alpha byte is cleared.
+    png.format = PNG_FORMAT_BGRA;
+    out = Image(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
+        error = "cannot read picture " + file.string() + ": " + png.message;
+        png_image_free(&png);
+        out = Image();
+        return false;
     }
-    SDL_UnlockSurface(xrgb);
-    SDL_FreeSurface(xrgb);
+    for (std::uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
     return true;
 }
 
+namespace {
+
+bool loadSheet(const std::filesystem::path& dir, const Expected& e, Pictures& out, std::string& error) {
+    Image& img = out.*(e.field);
+    if (!loadImage(dir / e.file, img, error)) return false;
+    if (img.width != e.width || img.height != e.height) {
+        error = "picture " + (dir / e.file).string() + " is " + std::to_string(img.width) + " x " +
+                std::to_string(img.height) + ", expected " + std::to_string(e.width) + " x " +
+                std::to_string(e.height);
+        return false;
+    }
+    return true;
+}
+
+// Decoding is most of start-up's own work: a few threads share the sheets,
+// the largest first.
+constexpr std::array<int, 11> kByCost = {0, 6, 1, 4, 7, 8, 9, 10, 2, 3, 5};
+constexpr int kLoaders = 3;
+
+struct Loading {
+    const std::filesystem::path* dir;
+    Pictures* out;
+    std::array<std::string, 11> errors;
+    std::atomic<int> next{0};
+};
+
+int loadSheets(void* arg) {
+    auto* job = static_cast<Loading*>(arg);
+    for (int n; (n = job->next.fetch_add(1)) < static_cast<int>(kByCost.size());) {
+        const auto i = static_cast<std::size_t>(kByCost[static_cast<std::size_t>(n)]);
+        loadSheet(*job->dir, kSheets[i], *job->out, job->errors[i]);
+    }
+    return 0;
+}
+
+}  // namespace
+
 bool loadPictures(const std::filesystem::path& dir, Pictures& out, std::string& error) {
-    for (const Expected& e : kSheets) {
-        Image& img = out.*(e.field);
-        if (!loadImage(dir / e.file, img, error)) return false;
-        if (img.width != e.width || img.height != e.height) {
-            error = "picture " + (dir / e.file).string() + " is " + std::to_string(img.width) + " x " +
-                    std::to_string(img.height) + ", expected " + std::to_string(e.width) + " x " +
-                    std::to_string(e.height);
+    Loading job;
+    job.dir = &dir;
+    job.out = &out;
+    std::array<SDL_Thread*, kLoaders - 1> helpers{};
+    for (auto& t : helpers) t = SDL_CreateThread(loadSheets, "pictures", &job);
+    loadSheets(&job);
+    for (SDL_Thread* t : helpers)
+        if (t) SDL_WaitThread(t, nullptr);
+    // The first missing or wrong sheet in the order of the pictures is the one reported.
+    for (const std::string& e : job.errors)
+        if (!e.empty()) {
+            error = e;
             return false;
         }
-    }
     return true;
 }
 

@@ -1,0 +1,91 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host.h"
+#include "sound.h"
+#include "text_renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace venmora {
+
+class Form1;
+
+// The real platform: one SDL window whose surface shows the canvas, Timer1 on
+// the event loop's deadline, sounds on SDL_mixer, the notice as SDL's message box.
+class SdlHost final : public Host {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Opens the display and creates the window, hidden; null with `error` set on failure.
+    static std::unique_ptr<SdlHost> create(std::string& error);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // The face that prints the game's text; set before Load.
+    void setTextRenderer(std::unique_ptr<TextRenderer> text) { text_ = std::move(text); }
+    // A missing or unreadable icon leaves the window without one.
+    void setIcon(const std::string& pngFile);
+
+    // Shows the window with what Load drew on the canvas.
+    void show(Form1& form);
+    // The event loop, until the window is closed or the game ends itself.
+    void run(Form1& form);
+
+    double screenWidthTwips() const override;
+    double screenHeightTwips() const override;
+    void setWindowLeft(double twips) override;
+    void setWindowTop(double twips) override;
+    void refresh(const Image& canvas) override;
+    void print(Image& canvas, int x, int y, int points, std::uint32_t colour, std::string_view utf8) override;
+    void setTimerEnabled(bool enabled) override;
+    void sndPlaySound(const char* file, unsigned flags) override;
+    void messageBox(std::string_view text) override;
+    void endProgram() override;
+    RandomSource& random() override;
+
+    // The client area shows x 0 to 351 and y 0 to 468 of the canvas.
+    static constexpr int kClientWidth = 352;
+    static constexpr int kClientHeight = 469;
+
+private:
+    explicit SdlHost(SDL_Window* window);
+
+    void present(const Image& canvas);
+    void placeWindow();
+    // One event to the game; presses and moves are dropped while `modal`.
+    void dispatch(const SDL_Event& e, bool modal);
+    void closeRequested(bool modal);
+    // Waits for one event or the next tick; true if an event came.
+    bool waitEvent(SDL_Event& e);
+    // Delivers one tick if one is due, however many fell due while the game was busy.
+    void tickIfDue();
+    void presentIfPrinted();
+
+    SDL_Window* window_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<SoundPlayer> sound_;
+    Form1* form_ = nullptr;
+    const Image* canvas_ = nullptr;  // what the window shows, for repaints
+    bool visible_ = false;
+
+    int screenW_ = 0, screenH_ = 0;
+    double leftTwips_ = 0, topTwips_ = 0;
+
+    bool timerOn_ = false;
+    Clock::time_point nextTick_{};
+    bool printed_ = false;  // text printed since the last present
+    bool quit_ = false;
+    bool closing_ = false;
+    Clock::duration frame_{};
+    Clock::time_point lastPresent_{};
+    std::uint32_t wakeEvent_ = 0;
+};
+
+}  // namespace venmora

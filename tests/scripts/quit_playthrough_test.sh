@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# "終  了" in the end menu: the game ends at once, asks nothing, and leaves the
+# records file exactly as the match end wrote it.
+#
+#   bash quit_playthrough_test.sh <venmora exe> <source dir>
+# shellcheck source=tests/scripts/lib/window.sh disable=SC2034  # the library reads what is set here
+source "$(dirname "$0")/lib/window.sh"
+win_setup "$@"
+xvfb_start
+play_dir_new
+
+game_start
+title_choose 1
+wait_opening
+REC_BEFORE=0,0,0,0,0,0,0,0,0,0
+play_onehand_match
+saved=$(records)
+stamp=$(records_stamp)
+
+note "\"終  了\""
+endmenu_choose 2
+for _ in $(seq 1 20); do
+    [ -z "$(notice_window)" ] || die "a notice came up on quitting from the end menu"
+    game_alive || break
+    sleep 0.1
+done
+game_wait_exit 1 "choosing \"終  了\" (it should end the game at once)"
+[ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after \"終  了\""
+[ "$(records)" = "$saved" ] || die "quitting changed the records from $saved to $(records)"
+[ "$(records_stamp)" = "$stamp" ] || die "quitting wrote the records file again"
+note "the records stay at $(records)"
+note "ok"

@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: its caption, size and place, the title screen
+# pixel for pixel against the headless drawing, a highlight shown without a
+# refresh, a polite close that ends the program with the records written, and
+# the forfeit notice, during which ticks go on and presses are dropped.
+# Arguments: the venmora executable and the source directory.
+set -uo pipefail
+exe=$(realpath "$1")
+build=$(realpath "$(dirname "$exe")/..")
+tools="$build/tests/tools"
+shots="$build/tests/window-shots"
+mkdir -p "$shots"
+
+for t in venmora_render_title venmora_xsend; do
+  [ -x "$tools/$t" ] || { echo "missing helper $tools/$t: build the test tools first"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ]; then
+    # The notice runs in a child of the game that ignores SIGTERM; leave none behind.
+    local kids
+    kids=$(pgrep -P "$game_pid" 2>/dev/null)
+    kill -9 "$game_pid" $kids 2>/dev/null
+  fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+ok() { echo "ok   $*"; }
+
+# --- An X server of our own on a free display --------------------------------
+for attempt in 1 2 3 4 5; do
+  n=$((100 + RANDOM % 800))
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+    export DISPLAY=":$n"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "cannot start Xvfb"; cat "$work/xvfb.log"; exit 1; }
+
+# --- The game and its pictures ----------------------------------------------------
+# The game's own pictures when they are all there, else stand-ins of the right
+# sizes with visible sprites, in a copy of the program.
+assets="$(dirname "$exe")/assets"
+game="$exe"
+complete=1
+for i in $(seq 11); do [ -f "$assets/Picture$i.png" ] || complete=0; done
+if [ "$complete" -eq 0 ]; then
+  mkdir -p "$work/prog/assets"
+  cp "$exe" "$work/prog/venmora"
+  game="$work/prog/venmora"
+  assets="$work/prog/assets"
+  sheet() { # file w h cellw cellh colour
+    local draw=() y
+    for ((y = 0; y + $5 <= $3; y += $5)); do
+      draw+=(-fill "$6" -draw "rectangle 4,$((y + 4)) $(($4 - 5)),$((y + $5 - 5))")
+      draw+=(-fill black -draw "rectangle $(($4 + 4)),$((y + 4)) $((2 * $4 - 5)),$((y + $5 - 5))")
+    done
+    convert -size "${2}x${3}" xc:white "${draw[@]}" "PNG24:$1"
+  }
+  convert -size 363x487 xc:'#008000' -fill black -draw 'rectangle 18,377 342,467' "PNG24:$assets/Picture1.png"
+  sheet "$assets/Picture2.png" 456 324 228 57 yellow
+  for i in 3 4 10 11; do sheet "$assets/Picture$i.png" 150 204 75 68 pink; done
+  convert -size 326x273 xc:black -fill orange -draw 'rectangle 20,20 300,70' "PNG24:$assets/Picture5.png"
+  sheet "$assets/Picture6.png" 22 11 11 11 magenta
+  sheet "$assets/Picture7.png" 678 297 339 99 red
+  convert -size 208x561 xc:white -fill black -draw 'rectangle 20,20 180,24' "PNG24:$assets/Picture8.png"
+  convert -size 363x84 xc:black -fill red -draw 'rectangle 10,10 350,70' "PNG24:$assets/Picture9.png"
+  echo "note: the art is not all there yet; testing with stand-in pictures"
+fi
+
+shot() { # window name: the client area as raw RGB, and a PNG to look at
+  xwd -id "$1" -silent >"$work/$2.xwd" &&
+    convert "xwd:$work/$2.xwd" "rgb:$work/$2.rgb" &&
+    convert "xwd:$work/$2.xwd" "png:$shots/$2.png"
+}
+expected() { # name [X Y]
+  (cd "$work" && "$tools/venmora_render_title" "$assets" "$work/$1.ppm" "${@:2}") &&
+    convert "$work/$1.ppm" "rgb:$work/$1-expected.rgb"
+}
+same_pixels() { # name
+  if cmp -s "$work/$1.rgb" "$work/$1-expected.rgb"; then
+    ok "$1: the window shows exactly the headless drawing"
+  else
+    convert "$work/$1.ppm" "png:$shots/$1-expected.png"
+    local diff
+    diff=$(compare -metric AE "$shots/$1.png" "$shots/$1-expected.png" "$shots/$1-diff.png" 2>&1)
+    fail "$1: $diff pixels differ from the headless drawing (see $shots)"
+  fi
+}
+
+start_game() { # run dir
+  mkdir -p "$1"
+  (cd "$1" && exec "$game" >"$1/stderr.txt" 2>&1) &
+  game_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Venmora$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { fail "no window named Venmora appeared"; cat "$1/stderr.txt"; exit 1; }
+  # Let the first present and the expose settle.
+  sleep 0.5
+}
+
+wait_exit() { # seconds -> sets status
+  status=""
+  for _ in $(seq $(($1 * 10))); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid"
+      status=$?
+      game_pid=""
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+notice_window() { # the message box: another top-level window captioned Venmora
+  xwininfo -root -tree | awk '/"Venmora"/ {print $1}' | while read -r id; do
+    [ $((id)) -ne $((window)) ] && echo "$id"
+  done | head -1
+}
+
+records_ok() { # run dir, expected line or "" for any ten numbers
+  local f="$1/deta.zef"
+  if [ ! -f "$f" ]; then
+    echo "note: no records file written (the records may not be built yet)"
+    return
+  fi
+  local line
+  line=$(tr -d '\r' <"$f" | head -1 | tr -s ' ,' '  ' | sed 's/^ //; s/ $//')
+  if [ -n "$2" ]; then
+    [ "$line" = "$2" ] && ok "records file: $line" || fail "records file holds '$line', expected '$2'"
+  else
+    [ "$(echo "$line" | wc -w)" -eq 10 ] && ok "records file: $line" || fail "records file holds '$line'"
+  fi
+}
+
+# --- 1. The title screen, a highlight, a polite close --------------------------------
+run1="$work/run-title"
+start_game "$run1"
+
+name=$(xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p')
+[ "$name" = "Venmora" ] && ok "caption: $name" || fail "caption is '$name'"
+
+geometry=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
+top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+[ "$width" = 352 ] && [ "$height" = 469 ] && ok "client area ${width}x${height}" ||
+  fail "client area is ${width}x${height}, expected 352x469"
+# Centred on 1024 x 768: the outer corner at (332.5, 141.5); no window manager, so no frame.
+if [ $((left - 332)) -ge 0 ] && [ $((left - 332)) -le 1 ] && [ $((top - 141)) -ge 0 ] && [ $((top - 141)) -le 1 ]; then
+  ok "placed at ($left,$top)"
+else
+  fail "placed at ($left,$top), expected about (332.5,141.5)"
+fi
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 352 by 469' <<<"$hints" && grep -q 'maximum size: 352 by 469' <<<"$hints" &&
+  ok "fixed size: the window cannot be resized or maximised" || fail "size hints do not fix the size: $hints"
+
+# Xvfb's pointer sits in the middle of the screen, over the first item, and
+# cannot be moved here: a motion to a blank spot puts both items back to white.
+"$tools/venmora_xsend" move "$window" 5 5
+sleep 0.5
+shot "$window" title && expected title && same_pixels title
+
+# The second item lights up on a motion alone: printed text reaches the screen
+# when the handler returns.
+"$tools/venmora_xsend" move "$window" 130 275
+sleep 0.5
+shot "$window" title-highlight && expected title-highlight 130 275 && same_pixels title-highlight
+
+"$tools/venmora_xsend" close "$window"
+wait_exit 20
+if [ "$status" = 0 ]; then ok "closed at the title: exit status 0"; else fail "close at the title: exit status '${status:-still running}'"; cat "$run1/stderr.txt"; fi
+records_ok "$run1" "0 0 0 0 0 0 0 0 0 0"
+
+# --- 2. The forfeit notice: ticks go on, presses are dropped ------------------------------
+run2="$work/run-forfeit"
+start_game "$run2"
+"$tools/venmora_xsend" click "$window" 130 230
+# The close waits in the queue until the slide-in is over: the notice opens in
+# phase 1, with Timer1 running for the tick that ends the banner's rest.
+"$tools/venmora_xsend" close "$window"
+box=""
+for _ in $(seq 100); do
+  box=$(notice_window)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+if [ -z "$box" ]; then
+  fail "no notice appeared on closing during a match"
+  cat "$run2/stderr.txt"
+else
+  ok "the notice is open"
+  shot "$window" notice-opened
+  sleep 2.5
+  shot "$window" notice-after-tick
+  if cmp -s "$work/notice-opened.rgb" "$work/notice-after-tick.rgb"; then
+    fail "nothing changed in 2.5 s with the notice open: the tick was not delivered"
+  else
+    ok "a tick was delivered while the notice was open"
+  fi
+  # A press on the rock button would play a round; with the notice open it must not.
+  "$tools/venmora_xsend" click "$window" 79 420
+  sleep 1.5
+  shot "$window" notice-after-press
+  cmp -s "$work/notice-after-tick.rgb" "$work/notice-after-press.rgb" &&
+    ok "a press with the notice open was dropped" || fail "a press with the notice open reached the game"
+  xwd -id "$box" -silent 2>/dev/null | convert xwd:- "png:$shots/notice.png" 2>/dev/null
+  kill -0 "$game_pid" 2>/dev/null && ok "the program waits while the notice is open" ||
+    fail "the program ended with the notice open"
+  xdotool key --window "$box" Return 2>/dev/null
+  wait_exit 20
+  if [ "$status" = 0 ]; then ok "notice answered: exit status 0"; else fail "after the notice: exit status '${status:-still running}'"; cat "$run2/stderr.txt"; fi
+  # The tick ended the opening, so the match was still running: one lost match
+  # of mode 1 (the file runs array by array: wins 1 2, losses 1 2, ...).
+  records_ok "$run2" "0 0 1 0 0 0 0 0 0 0"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed; screenshots in $shots"
+  exit 1
+fi
+echo "all window checks passed; screenshots in $shots"
