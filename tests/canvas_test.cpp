@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Rects, Clipping,
                                            ClipCase{"negative source corner", 6, 6, 10, 10, -3, -2},
                                            ClipCase{"wholly outside", 40, 0, 10, 10, 0, 0},
                                            ClipCase{"zero size", 3, 3, 0, 5, 0, 0}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const ::testing::TestParamInfo<ClipCase>& param) {
+                             std::string n = param.param.name;
                              for (char& ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;

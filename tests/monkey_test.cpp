@@ -165,7 +165,7 @@ private:
         long total = 0;
         for (int m = 1; m <= 2; ++m)
             for (const std::int16_t* a : {f.wins, f.losses, f.draws, f.beststreak, f.streak}) {
-                if (a[m] < 0 || a[m] > 32767) return "a record is out of range";
+                if (a[m] < 0) return "a record is out of range";  // 16 bits hold no more than 32767
                 if (a != f.beststreak && a != f.streak) total += a[m];
             }
         if (total != totals_.matchesEnded + totals_.forfeits)

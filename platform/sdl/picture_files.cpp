@@ -117,11 +117,14 @@ bool loadPictures(const std::filesystem::path& dir, Pictures& out, std::string& 
     return true;
 }
 
+// Beside the program in a build tree; installed, the data directory of its own
+// prefix (so an install under any prefix works); else where it was configured.
 std::filesystem::path findAssetDir() {
     if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path beside = std::filesystem::path(base) / "assets";
+        const std::filesystem::path program(base);
         SDL_free(base);
-        if (std::filesystem::exists(beside / "Picture1.png")) return beside;
+        for (const std::filesystem::path& dir : {program / "assets", program / VENMORA_DATADIR_FROM_PROGRAM})
+            if (std::filesystem::exists(dir / "Picture1.png")) return dir.lexically_normal();
     }
     return std::filesystem::path(VENMORA_INSTALLED_DATADIR);
 }
