@@ -12,10 +12,10 @@ failures=0
 # Pictures of the right sizes, made here: the test must not depend on the art.
 make_pictures() {
   mkdir -p "$1"
-  local spec
-  for spec in "1 363 487" "2 456 324" "3 150 204" "4 150 204" "5 326 273" "6 22 11" \
+  local sheet
+  for sheet in "1 363 487" "2 456 324" "3 150 204" "4 150 204" "5 326 273" "6 22 11" \
               "7 678 297" "8 208 561" "9 363 84" "10 150 204" "11 150 204"; do
-    set -- "$1" $spec
+    set -- "$1" $sheet
     convert -size "${3}x${4}" xc:white "PNG24:$1/Picture$2.png" || return 1
   done
 }

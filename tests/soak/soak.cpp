@@ -174,15 +174,22 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-int run(const Options& opt) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "venmora-soak-XXXXXX").string();
+// Every match writes the records file by bare name: each soak gets a directory of its own.
+// Returns the directory entered, or an empty path when none could be made.
+std::filesystem::path enterFreshDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "venmora-soak-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) == nullptr) {
         std::perror("soak: mkdtemp");
-        return 1;
+        return {};
     }
-    const fs::path dir = tmpl;
-    fs::current_path(dir);
+    std::filesystem::current_path(tmpl);
+    return tmpl;
+}
+
+int run(const Options& opt) {
+    namespace fs = std::filesystem;
+    const fs::path dir = enterFreshDir();
+    if (dir.empty()) return 1;
 
     SoakHost host(opt.seed);
     Form1 form(host, testing::fixturePictures());
@@ -273,13 +280,8 @@ int counterOf(int h) { return h == 1 ? 3 : h == 2 ? 1 : 2; }
 // both withdrawals and the points are checked as they happen.
 int runTwoHand(const Options& opt) {
     namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "venmora-soak-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) {
-        std::perror("soak: mkdtemp");
-        return 1;
-    }
-    const fs::path dir = tmpl;
-    fs::current_path(dir);
+    const fs::path dir = enterFreshDir();
+    if (dir.empty()) return 1;
 
     SoakHost host(opt.seed);
     Form1 form(host, testing::fixturePictures());
