@@ -55,6 +55,25 @@ TEST_F(Sound, BadFilesAreSaidOnceThenSilentAndTheNextSoundStillPlays) {
     EXPECT_EQ(linesMentioning(said, "pon3.wav"), 0) << said;
 }
 
+// An idle game closes the device; the next sound opens it again, and the files
+// said to be bad stay unsaid.
+TEST_F(Sound, ClosingWhenQuietAndReopeningKeepsPlaying) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoundPlayer sound;
+    ASSERT_TRUE(sound.open());
+    ::testing::internal::CaptureStderr();
+    sound.play("missing.wav", false);
+    sound.play("pon3.wav", true);
+    sound.closeIfQuiet();
+    sound.play("missing.wav", false);
+    sound.play("pon3.wav", true);
+    sound.closeIfQuiet();
+    EXPECT_TRUE(sound.open());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(linesMentioning(said, "missing.wav"), 1) << said;
+    EXPECT_EQ(linesMentioning(said, "no sound"), 0) << said;
+}
+
 TEST_F(Sound, NoDeviceIsOneLineAndSilence) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStderr();

@@ -16,6 +16,9 @@ namespace venmora {
 namespace {
 
 constexpr auto kTimerInterval = std::chrono::milliseconds(1000);
+// How long the audio device stays open after the last sound has ended: long
+// enough to bridge the pauses of a match, short enough to let an idle game sleep.
+constexpr auto kSoundLinger = std::chrono::milliseconds(1000);
 
 int twipsToPixels(double twips) { return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5)); }
 
@@ -78,7 +81,9 @@ SdlHost::SdlHost(SDL_Window* window)
     }
     if (hz <= 0) hz = 60;
     frame_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000 / hz));
-    wakeEvent_ = SDL_RegisterEvents(1);
+    wakeEvent_ = SDL_RegisterEvents(2);
+    soundEndedEvent_ = wakeEvent_ + 1;
+    sound_->setFinishedEvent(soundEndedEvent_);
 }
 
 SdlHost::~SdlHost() {
@@ -184,9 +189,17 @@ void SdlHost::tickIfDue() {
     presentIfPrinted();
 }
 
+void SdlHost::closeSoundIfDue() {
+    if (!soundQuietAt_ || Clock::now() < *soundQuietAt_) return;
+    soundQuietAt_.reset();
+    sound_->closeIfQuiet();
+}
+
 bool SdlHost::waitEvent(SDL_Event& e) {
-    if (!timerOn_) return SDL_WaitEvent(&e) == 1;
-    const auto left = nextTick_ - Clock::now();
+    std::optional<Clock::time_point> deadline = soundQuietAt_;
+    if (timerOn_ && (!deadline || nextTick_ < *deadline)) deadline = nextTick_;
+    if (!deadline) return SDL_WaitEvent(&e) == 1;
+    const auto left = *deadline - Clock::now();
     if (left <= Clock::duration::zero()) return SDL_PollEvent(&e) == 1;
     // Rounded up, so that the wait never ends just before the deadline.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
@@ -215,6 +228,7 @@ void SdlHost::dispatch(const SDL_Event& e, bool modal) {
         presentIfPrinted();
         return;
     default:
+        if (e.type == soundEndedEvent_) soundQuietAt_ = Clock::now() + kSoundLinger;
         return;
     }
 }
@@ -242,6 +256,7 @@ void SdlHost::run(Form1& form) {
         if (waitEvent(e)) dispatch(e, false);
         if (quit_) break;
         tickIfDue();
+        closeSoundIfDue();
     }
 }
 
@@ -290,6 +305,7 @@ void SdlHost::messageBox(std::string_view text) {
         SDL_Event e;
         if (waitEvent(e)) dispatch(e, true);
         tickIfDue();
+        closeSoundIfDue();
     }
     SDL_WaitThread(thread, nullptr);
 }

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host.h"
@@ -66,6 +67,8 @@ private:
     // Delivers one tick if one is due, however many fell due while the game was busy.
     void tickIfDue();
     void presentIfPrinted();
+    // Closes the audio device once the last sound has been over for a while.
+    void closeSoundIfDue();
 
     SDL_Window* window_;
     std::unique_ptr<TextRenderer> text_;
@@ -86,6 +89,8 @@ private:
     Clock::duration frame_{};
     Clock::time_point lastPresent_{};
     std::uint32_t wakeEvent_ = 0;
+    std::uint32_t soundEndedEvent_ = 0;
+    std::optional<Clock::time_point> soundQuietAt_;  // when to close the quiet audio device
 };
 
 }  // namespace venmora

@@ -57,10 +57,16 @@ bool loadMixer(std::string& error) {
 // The device is paused whenever nothing plays: an open mixer that mixes
 // silence would cost an idle game many times its own CPU.
 std::atomic<SDL_AudioDeviceID> gPausable{0};
+std::atomic<std::uint32_t> gFinishedEvent{0};
 
 void channelFinished(int /*channel*/) {
     // Runs on the audio thread with the device locked (the lock is recursive).
     if (SDL_AudioDeviceID dev = gPausable.load()) SDL_PauseAudioDevice(dev, 1);
+    if (const std::uint32_t type = gFinishedEvent.load()) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
 }
 
 // SDL_mixer does not hand out its device id; it opens exactly one device, the
@@ -86,26 +92,42 @@ void silenceAlsaChatter() {
 
 }  // namespace
 
-SoundPlayer::~SoundPlayer() {
+SoundPlayer::~SoundPlayer() { close(); }
+
+void SoundPlayer::close() {
     if (!open_) return;
     gPausable.store(0);
     gMix.HaltChannel(-1);
     gMix.ChannelFinished(nullptr);
-    for (auto& [name, c] : chunks_)
-        if (c) gMix.FreeChunk(c);
+    // Chunks were made for this device's format; the next device loads them again.
+    for (auto& [name, c] : chunks_) gMix.FreeChunk(c);
+    chunks_.clear();
     gMix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
 }
 
+void SoundPlayer::closeIfQuiet() {
+    if (open_ && gMix.Playing(0) == 0) close();
+}
+
+void SoundPlayer::setFinishedEvent(std::uint32_t type) { gFinishedEvent.store(type); }
+
 bool SoundPlayer::open() {
-    if (tried_) return open_;
+    if (open_) return true;
+    if (tried_ && !hadDevice_) return false;
+    const bool first = !tried_;
     tried_ = true;
     std::string error;
-    if (!loadMixer(error)) {
-        std::fprintf(stderr, "venmora: no sound: %s\n", error.c_str());
-        return false;
+    if (first) {
+        if (!loadMixer(error)) {
+            std::fprintf(stderr, "venmora: no sound: %s\n", error.c_str());
+            return false;
+        }
+        silenceAlsaChatter();
     }
-    silenceAlsaChatter();
+    // A device that has gone away since is said once, and the game stays silent.
+    hadDevice_ = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "venmora: no sound: %s\n", SDL_GetError());
         return false;
@@ -116,6 +138,7 @@ bool SoundPlayer::open() {
         return false;
     }
     open_ = true;
+    hadDevice_ = true;
     gMix.AllocateChannels(1);
     device_ = findMixerDevice();
     if (device_ != 0) {
@@ -127,11 +150,16 @@ bool SoundPlayer::open() {
 }
 
 Mix_Chunk* SoundPlayer::chunk(const std::string& file) {
+    if (unplayable_.count(file)) return nullptr;
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = gMix.LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
-    // Said once per file; after that the file is simply silent.
-    if (!c) std::fprintf(stderr, "venmora: cannot play %s: %s\n", file.c_str(), SDL_GetError());
+    if (!c) {
+        // Said once per file; after that the file is simply silent.
+        std::fprintf(stderr, "venmora: cannot play %s: %s\n", file.c_str(), SDL_GetError());
+        unplayable_.insert(file);
+        return nullptr;
+    }
     chunks_.emplace(file, c);
     return c;
 }
