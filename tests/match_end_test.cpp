@@ -1,13 +1,9 @@
 // The end of a match: the outcome by the scores, the steps of the match end in
 // their order, the end menu two ticks later, its highlighting and its choices.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +13,8 @@
 #include "fake_host.h"
 #include "fixture_pictures.h"
 #include "form1.h"
+#include "records_on_disk.h"
+#include "temp_dir.h"
 
 namespace venmora {
 namespace {
@@ -24,44 +22,9 @@ namespace {
 using testing::FakeHost;
 namespace fs = std::filesystem;
 
-// Each test gets a directory of its own: the records file is written by bare name.
-class InFreshDir : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "venmora-matchend-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-
-private:
-    fs::path dir_, old_;
-};
-
-// The ten numbers of the records file as it stands, or none when there is no file.
-std::vector<int> fileValues() {
-    std::ifstream in("deta.zef");
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    for (char& c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-') c = ' ';
-    std::istringstream nums(text);
-    std::vector<int> v;
-    for (int n; nums >> n;) v.push_back(n);
-    return v;
-}
-
-std::vector<int> recordValues(const Form1& f) {
-    return {f.wins[1],   f.wins[2],       f.losses[1],    f.losses[2], f.draws[1],
-            f.draws[2], f.beststreak[1], f.beststreak[2], f.streak[1], f.streak[2]};
-}
+using testing::fileValues;
+using testing::InFreshDir;  // each test's own: the records file is written by bare name
+using testing::recordValues;
 
 enum Outcome : std::int16_t { kNone = 0, kComputerWon = 1, kPlayerWon = 2, kDrawn = 3 };
 

@@ -5,23 +5,25 @@
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "fake_host.h"
 #include "fixture_pictures.h"
 #include "form1.h"
+#include "temp_dir.h"
 
 namespace venmora {
 namespace {
 
 using testing::FakeHost;
+
+// The matches played save the records file by bare name.
+[[maybe_unused]] ::testing::Environment* const kFreshDir = testing::addFreshDirEnvironment();
 
 long envOr(const char* name, long fallback) {
     const char* v = std::getenv(name);
@@ -185,11 +187,6 @@ private:
 };
 
 TEST(Monkey, RandomPlayKeepsEveryPromiseBetweenEvents) {
-    const auto dir = std::filesystem::temp_directory_path() / ("venmora-monkey-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-
     const Pictures pictures = testing::fixturePictures();
     const auto seed = static_cast<unsigned>(envOr("VENMORA_MONKEY_SEED", 20261221));
     const long events = envOr("VENMORA_MONKEY_EVENTS", 100000);
@@ -198,9 +195,6 @@ TEST(Monkey, RandomPlayKeepsEveryPromiseBetweenEvents) {
     const Totals& t = monkey.totals();
     std::printf("monkey: seed %u, %ld events, %ld runs, %ld matches ended, %ld forfeits\n", seed, t.events, t.runs,
                 t.matchesEnded, t.forfeits);
-
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(broken, "");
     // A run that never finishes a match would prove little.
     EXPECT_GT(t.matchesEnded, 0);

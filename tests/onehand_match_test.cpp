@@ -1,12 +1,8 @@
 // A whole one-hand match, headless, from the title screen to the end menu and
 // into the next match, checked screen by screen.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,12 +12,14 @@
 #include "fake_host.h"
 #include "fixture_pictures.h"
 #include "form1.h"
+#include "records_on_disk.h"
+#include "temp_dir.h"
 
 namespace venmora {
 namespace {
 
 using testing::FakeHost;
-namespace fs = std::filesystem;
+using testing::fileValues;
 
 enum class Banner { None, Start, Janken, Pon, Other };
 enum class Panel { Buttons, Win, Lose, Draw, Black, Other };
@@ -42,21 +40,8 @@ struct Screen {
     }
 };
 
-class OneHandMatch : public ::testing::Test {
+class OneHandMatch : public testing::InFreshDir {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "venmora-match-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-
-    fs::path dir_, old_;
     FakeHost host;
     Pictures pics = testing::markedPictures();
     Form1 form{host, pics};
@@ -110,19 +95,6 @@ protected:
         return s;
     }
 };
-
-std::vector<int> fileValues() {
-    std::ifstream in("deta.zef");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    for (char& c : text)
-        if (c < '0' || c > '9') c = ' ';
-    std::istringstream nums(text);
-    std::vector<int> v;
-    for (int n; nums >> n;) v.push_back(n);
-    return v;
-}
 
 struct Round {
     std::int16_t percent;       // cpsikou's draw, or -1 when it draws a plain hand

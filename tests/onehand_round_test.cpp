@@ -1,9 +1,7 @@
 // One-hand round: the press on the hand buttons, aite's judging and scoring,
 // and the two ticks of phase 3 that draw the pips and open the next round.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,31 +9,15 @@
 #include "fake_host.h"
 #include "fixture_pictures.h"
 #include "form1.h"
+#include "temp_dir.h"
 
 namespace venmora {
 namespace {
 
 using testing::FakeHost;
 
-// A match end writes the records file by bare name: each run keeps it in a directory of its own.
-class FreshDir : public ::testing::Environment {
-public:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "venmora-round-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-
-private:
-    std::filesystem::path dir_, old_;
-};
-[[maybe_unused]] ::testing::Environment* const kFreshDir = ::testing::AddGlobalTestEnvironment(new FreshDir);
+// A match end writes the records file by bare name.
+[[maybe_unused]] ::testing::Environment* const kFreshDir = testing::addFreshDirEnvironment();
 
 // The colour of a marked sprite's figure, read from its colour cell.
 std::uint32_t figure(const Image& sheet, const board::Cell& c) { return sheet.at(c.colourX + 30, c.colourY + 30); }

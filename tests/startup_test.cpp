@@ -2,35 +2,20 @@
 // every phase alone where no branch answers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <tuple>
-#include <unistd.h>
 
 #include "fake_host.h"
 #include "fixture_pictures.h"
 #include "form1.h"
+#include "temp_dir.h"
 
 namespace venmora {
 namespace {
 
 using testing::FakeHost;
 
-class InTempDir : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("venmora-startup-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_, old_;
-};
+// Form_Load reads the records file by bare name: the load runs where there is none.
+using InTempDir = testing::InFreshDir;
 
 struct ScreenCase {
     int width, height;

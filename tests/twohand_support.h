@@ -5,38 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 #include "board.h"
 #include "canvas.h"
 #include "fixture_pictures.h"
 #include "form1.h"
+#include "temp_dir.h"
 
 namespace venmora::testing {
 
-class FreshWorkingDirectory : public ::testing::Environment {
-public:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("venmora-twohand-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-
-private:
-    std::filesystem::path dir_, old_;
-};
-
-inline ::testing::Environment* const kFreshWorkingDirectory =
-    ::testing::AddGlobalTestEnvironment(new FreshWorkingDirectory);
+// Every test of the program in one fresh directory.
+inline ::testing::Environment* const kFreshDir = addFreshDirEnvironment();
 
 // --- Pictures (markedPictures(): one colour per hand, banner, panel and text) ---
 

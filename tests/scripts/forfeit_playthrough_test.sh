@@ -34,13 +34,7 @@ saved=$(records)
 stamp=$(records_stamp)
 game_start
 close_window
-for _ in $(seq 1 20); do
-    [ -z "$(notice_window)" ] || die "a notice came up on closing at the title screen"
-    game_alive || break
-    sleep 0.1
-done
-game_wait_exit 5 "closing at the title screen"
-[ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after closing at the title"
+game_ends_quietly 5 "closing at the title screen"
 [ "$(records)" = "$saved" ] || die "closing at the title changed the records from $saved to $(records)"
 [ "$(records_stamp)" != "$stamp" ] || die "closing at the title did not write the records file"
 note "closing at the title left the records at $(records)"

@@ -19,13 +19,8 @@ stamp=$(records_stamp)
 
 note "\"終  了\""
 endmenu_choose 2
-for _ in $(seq 1 20); do
-    [ -z "$(notice_window)" ] || die "a notice came up on quitting from the end menu"
-    game_alive || break
-    sleep 0.1
-done
-game_wait_exit 1 "choosing \"終  了\" (it should end the game at once)"
-[ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after \"終  了\""
+# Within a second: "終  了" ends the game at once.
+game_ends_quietly 1 "choosing \"終  了\" in the end menu"
 [ "$(records)" = "$saved" ] || die "quitting changed the records from $saved to $(records)"
 [ "$(records_stamp)" = "$stamp" ] || die "quitting wrote the records file again"
 note "the records stay at $(records)"

@@ -38,23 +38,19 @@ fail() {
 ok() { echo "ok   $*"; }
 
 # --- An X server of our own on a free display --------------------------------
-for attempt in 1 2 3 4 5; do
-  n=$((100 + RANDOM % 800))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+# -displayfd lets the server pick a free display and say which once it is ready,
+# so two scripts never land on the same one.
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+n=""
+for _ in $(seq 100); do
+  n=$(tr -dc '0-9' <"$work/display")
+  [ -n "$n" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
 done
+if [ -n "$n" ]; then export DISPLAY=":$n"; else xvfb_pid=""; fi
 [ -n "$xvfb_pid" ] || { echo "cannot start Xvfb"; cat "$work/xvfb.log"; exit 1; }
 
 # --- The game and its pictures ----------------------------------------------------

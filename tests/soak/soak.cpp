@@ -7,22 +7,20 @@
 //   venmora_soak [--matches N] [--seed S] [--mode 1|2]
 //
 // --mode 2 plays two-hand matches instead, with the checks of that mode.
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "comments.h"
 #include "fixture_pictures.h"
 #include "form1.h"
+#include "fresh_dir.h"
+#include "records_on_disk.h"
 
 namespace venmora {
 namespace {
@@ -74,19 +72,6 @@ public:
 private:
     SeededRandom rng_;
 };
-
-std::vector<int> fileValues() {
-    std::ifstream in("deta.zef");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    for (char& c : text)
-        if (c < '0' || c > '9') c = ' ';
-    std::istringstream nums(text);
-    std::vector<int> v;
-    for (int n; nums >> n;) v.push_back(n);
-    return v;
-}
 
 // The outcome by the scores, worked out here on its own: 0 none, 1 computer, 2 player, 3 drawn.
 int expectedOutcome(int C, int Y) {
@@ -144,10 +129,8 @@ struct Tally {
         if (form.streak[mode] != run || form.beststreak[mode] != best) fail("the run of wins is off", matches, event);
         if (form.wins[other] + form.losses[other] + form.draws[other] + form.streak[other] + form.beststreak[other] != 0)
             fail("the other mode's records changed", matches, event);
-        const std::vector<int> mine = {form.wins[1],       form.wins[2],   form.losses[1],     form.losses[2],
-                                       form.draws[1],      form.draws[2],  form.beststreak[1], form.beststreak[2],
-                                       form.streak[1],     form.streak[2]};
-        if (fileValues() != mine) fail("the records file does not hold the records", matches, event);
+        if (testing::fileValues() != testing::recordValues(form))
+            fail("the records file does not hold the records", matches, event);
     }
 };
 
@@ -174,30 +157,42 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// Every match writes the records file by bare name: each soak gets a directory of its own.
-// Returns the directory entered, or an empty path when none could be made.
-std::filesystem::path enterFreshDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "venmora-soak-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) {
-        std::perror("soak: mkdtemp");
-        return {};
+// What both soaks play with: the headless game in a directory of its own (every
+// match writes the records file by bare name), the seeded player's choices, and
+// the checks after every event that do not depend on the mode.
+struct Soak {
+    explicit Soak(unsigned seed)
+        : host(seed), form(host, testing::fixturePictures()), player(seed * 2654435761u + 1u) {}
+
+    testing::FreshDir dir;
+    SoakHost host;
+    Form1 form;
+    std::mt19937 player;
+
+    bool chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(player) < percent; }
+    float coord(int lo, int hi) {
+        return static_cast<float>(std::uniform_int_distribution<int>(lo * 2, hi * 2)(player)) / 2.0f;
     }
-    std::filesystem::current_path(tmpl);
-    return tmpl;
-}
+
+    void checkStillPlaying(long match, long event) const {
+        if (host.ended) fail("the program was ended", match, event);
+        if (host.boxShown) fail("a message box was shown", match, event);
+    }
+    // roundPhase: the mode's phase in which a round waits for the player's hand.
+    void checkScoresAndTick(std::int16_t roundPhase, long match, long event) const {
+        if (form.youscore < 0 || form.youscore > 24 || form.cpscore < 0 || form.cpscore > 24)
+            fail("scores " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), match, event);
+        if (form.tick < 0 || form.tick > 2) fail("tick " + std::to_string(form.tick), match, event);
+        if (form.phase == roundPhase && (form.youscore >= 20 || form.cpscore >= 20))
+            fail("a round opened at " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), match,
+                 event);
+    }
+};
 
 int run(const Options& opt) {
-    namespace fs = std::filesystem;
-    const fs::path dir = enterFreshDir();
-    if (dir.empty()) return 1;
-
-    SoakHost host(opt.seed);
-    Form1 form(host, testing::fixturePictures());
-    std::mt19937 player(opt.seed * 2654435761u + 1u);
-    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(player) < percent; };
-    auto coord = [&](int lo, int hi) {
-        return static_cast<float>(std::uniform_int_distribution<int>(lo * 2, hi * 2)(player)) / 2.0f;
-    };
+    Soak soak(opt.seed);
+    SoakHost& host = soak.host;
+    Form1& form = soak.form;
 
     const auto started = std::chrono::steady_clock::now();
     form.Form_Load();
@@ -213,37 +208,31 @@ int run(const Options& opt) {
         const std::int16_t you = form.youscore, cp = form.cpscore;
 
         // One event: a tick while the timer runs, else a press or a movement somewhere.
-        if (host.timer && chance(60)) {
+        if (host.timer && soak.chance(60)) {
             form.Timer1_Timer();
-        } else if (chance(50)) {
-            const bool nearButtons = chance(75);
-            const float x = nearButtons ? coord(30, 330) : coord(0, 358);
-            const float y = nearButtons ? coord(380, 470) : coord(0, 484);
+        } else if (soak.chance(50)) {
+            const bool nearButtons = soak.chance(75);
+            const float x = nearButtons ? soak.coord(30, 330) : soak.coord(0, 358);
+            const float y = nearButtons ? soak.coord(380, 470) : soak.coord(0, 484);
             // Stay in one-hand mode and in the game: press the title menu or the end
             // menu only with "片手モード" / "もう１回" or nothing highlighted.
             const bool menu = phase == 0 || phase == 5;
             if (!menu || form.pick == 0 || form.pick == 1) form.Form_MouseDown(1, 0, x, y);
-        } else if (phase == 0 && chance(50)) {
-            form.Form_MouseMove(0, 0, coord(121, 251), coord(208, 256));
-        } else if (phase == 5 && chance(30)) {
-            form.Form_MouseMove(0, 0, coord(20, 96), coord(400, 438));
+        } else if (phase == 0 && soak.chance(50)) {
+            form.Form_MouseMove(0, 0, soak.coord(121, 251), soak.coord(208, 256));
+        } else if (phase == 5 && soak.chance(30)) {
+            form.Form_MouseMove(0, 0, soak.coord(20, 96), soak.coord(400, 438));
         } else {
-            form.Form_MouseMove(0, 0, coord(0, 358), coord(0, 484));
+            form.Form_MouseMove(0, 0, soak.coord(0, 358), soak.coord(0, 484));
         }
 
-        if (host.ended) fail("the program was ended", tally.matches, event);
-        if (host.boxShown) fail("a message box was shown", tally.matches, event);
+        soak.checkStillPlaying(tally.matches, event);
         if (form.phase < 0 || form.phase > 5) fail("phase " + std::to_string(form.phase) + " in one-hand mode", tally.matches, event);
         const bool timed = form.phase == 1 || form.phase == 3 || form.phase == 4;
         if (host.timer != timed || form.timer1Enabled() != timed)
             fail("Timer1 is " + std::string(host.timer ? "on" : "off") + " in phase " + std::to_string(form.phase),
                  tally.matches, event);
-        if (form.youscore < 0 || form.youscore > 24 || form.cpscore < 0 || form.cpscore > 24)
-            fail("scores " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), tally.matches, event);
-        if (form.tick < 0 || form.tick > 2) fail("tick " + std::to_string(form.tick), tally.matches, event);
-        if (form.phase == 2 && (form.youscore >= 20 || form.cpscore >= 20))
-            fail("a round opened at " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), tally.matches,
-                 event);
+        soak.checkScoresAndTick(2, tally.matches, event);
 
         if (phase == 2 && form.phase == 3) {
             int dy = 0, dc = 0;
@@ -267,8 +256,7 @@ int run(const Options& opt) {
                 tally.matches, opt.seed, tally.counted[2], tally.counted[1], tally.counted[3], tally.best, event, host.refreshes, host.prints,
                 host.sounds, seconds);
 
-    fs::current_path(dir.parent_path());
-    fs::remove_all(dir);
+    soak.dir.leave();
     return 0;
 }
 
@@ -279,17 +267,9 @@ int counterOf(int h) { return h == 1 ? 3 : h == 2 ? 1 : 2; }
 // press in phase 12 is aimed at the player's hands; every round's four hands,
 // both withdrawals and the points are checked as they happen.
 int runTwoHand(const Options& opt) {
-    namespace fs = std::filesystem;
-    const fs::path dir = enterFreshDir();
-    if (dir.empty()) return 1;
-
-    SoakHost host(opt.seed);
-    Form1 form(host, testing::fixturePictures());
-    std::mt19937 player(opt.seed * 2654435761u + 1u);
-    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(player) < percent; };
-    auto coord = [&](int lo, int hi) {
-        return static_cast<float>(std::uniform_int_distribution<int>(lo * 2, hi * 2)(player)) / 2.0f;
-    };
+    Soak soak(opt.seed);
+    SoakHost& host = soak.host;
+    Form1& form = soak.form;
 
     const auto started = std::chrono::steady_clock::now();
     form.Form_Load();
@@ -305,34 +285,33 @@ int runTwoHand(const Options& opt) {
         const std::int16_t you = form.youscore, cp = form.cpscore;
         const std::int16_t you1 = form.youhand1, you2 = form.youhand2, cp1 = form.cphand1, cp2 = form.cphand2;
 
-        if (host.timer && chance(60)) {
+        if (host.timer && soak.chance(60)) {
             form.Timer1_Timer();
-        } else if (chance(50)) {
+        } else if (soak.chance(50)) {
             float x = 0, y = 0;
-            if (phase == 12 && chance(60)) {
-                x = coord(70, 290);
-                y = coord(250, 340);
-            } else if (chance(75)) {
-                x = coord(30, 330);
-                y = coord(380, 470);
+            if (phase == 12 && soak.chance(60)) {
+                x = soak.coord(70, 290);
+                y = soak.coord(250, 340);
+            } else if (soak.chance(75)) {
+                x = soak.coord(30, 330);
+                y = soak.coord(380, 470);
             } else {
-                x = coord(0, 358);
-                y = coord(0, 484);
+                x = soak.coord(0, 358);
+                y = soak.coord(0, 484);
             }
             // Stay in two-hand mode and in the game: "両手モード" at the title, "もう１回" at the end.
             const bool menu = phase == 0 || phase == 15;
             const std::int16_t stay = phase == 0 ? 2 : 1;
             if (!menu || form.pick == 0 || form.pick == stay) form.Form_MouseDown(1, 0, x, y);
-        } else if (phase == 0 && chance(50)) {
-            form.Form_MouseMove(0, 0, coord(121, 251), coord(257, 304));
-        } else if (phase == 15 && chance(30)) {
-            form.Form_MouseMove(0, 0, coord(20, 96), coord(400, 438));
+        } else if (phase == 0 && soak.chance(50)) {
+            form.Form_MouseMove(0, 0, soak.coord(121, 251), soak.coord(257, 304));
+        } else if (phase == 15 && soak.chance(30)) {
+            form.Form_MouseMove(0, 0, soak.coord(20, 96), soak.coord(400, 438));
         } else {
-            form.Form_MouseMove(0, 0, coord(0, 358), coord(0, 484));
+            form.Form_MouseMove(0, 0, soak.coord(0, 358), soak.coord(0, 484));
         }
 
-        if (host.ended) fail("the program was ended", tally.matches, event);
-        if (host.boxShown) fail("a message box was shown", tally.matches, event);
+        soak.checkStillPlaying(tally.matches, event);
         const std::int16_t now = form.phase;
         if (!(now == 0 || (now >= 6 && now <= 15)) || now == 8 || now == 10)
             fail("phase " + std::to_string(now) + " between events in two-hand mode", tally.matches, event);
@@ -340,12 +319,7 @@ int runTwoHand(const Options& opt) {
         if (host.timer != timed || form.timer1Enabled() != timed)
             fail("Timer1 is " + std::string(host.timer ? "on" : "off") + " in phase " + std::to_string(now), tally.matches,
                  event);
-        if (form.youscore < 0 || form.youscore > 24 || form.cpscore < 0 || form.cpscore > 24)
-            fail("scores " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), tally.matches, event);
-        if (form.tick < 0 || form.tick > 2) fail("tick " + std::to_string(form.tick), tally.matches, event);
-        if (now == 7 && (form.youscore >= 20 || form.cpscore >= 20))
-            fail("a round opened at " + std::to_string(form.youscore) + ":" + std::to_string(form.cpscore), tally.matches,
-                 event);
+        soak.checkScoresAndTick(7, tally.matches, event);
 
         if (phase == 9 && now == 11) {
             const int h[4] = {form.youhand1, form.youhand2, form.cphand1, form.cphand2};
@@ -388,8 +362,7 @@ int runTwoHand(const Options& opt) {
                 rounds > 0 ? static_cast<double>(counterSeconds) / static_cast<double>(rounds) : 0.0, event,
                 host.refreshes, host.prints, host.sounds, seconds);
 
-    fs::current_path(dir.parent_path());
-    fs::remove_all(dir);
+    soak.dir.leave();
     return 0;
 }
 
@@ -398,5 +371,10 @@ int runTwoHand(const Options& opt) {
 
 int main(int argc, char** argv) {
     const venmora::Options o = venmora::parse(argc, argv);
-    return o.mode == 2 ? venmora::runTwoHand(o) : venmora::run(o);
+    try {
+        return o.mode == 2 ? venmora::runTwoHand(o) : venmora::run(o);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::fprintf(stderr, "soak: %s\n", e.what());  // the soak's own directory could not be made or removed
+        return 1;
+    }
 }

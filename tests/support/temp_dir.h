@@ -1,32 +1,24 @@
+// Running tests in a fresh directory (see fresh_dir.h), in the two forms a test
+// program may want: InFreshDir gives each test a directory of its own, and
+// FreshDirEnvironment one shared by all of the program's tests, where none of
+// them needs to start without the files the others let the game write.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "fresh_dir.h"
+
 namespace venmora::testing {
 
-// The game opens its files by bare name, so each test runs in a fresh
-// directory of its own, left again and removed afterwards.
 class InFreshDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / ("venmora-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
+    void SetUp() override { dir_.emplace(); }
     void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        if (dir_) dir_->leave();
     }
 
     static void writeFile(const std::string& name, const std::string& bytes) {
@@ -39,7 +31,25 @@ protected:
         return s.str();
     }
 
-    std::filesystem::path dir_, old_;
+private:
+    std::optional<FreshDir> dir_;
 };
+
+class FreshDirEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { dir_.emplace(); }
+    void TearDown() override {
+        if (dir_) dir_->leave();
+    }
+
+private:
+    std::optional<FreshDir> dir_;
+};
+
+// Registers a FreshDirEnvironment, at namespace scope:
+//   [[maybe_unused]] ::testing::Environment* const kFreshDir = testing::addFreshDirEnvironment();
+inline ::testing::Environment* addFreshDirEnvironment() {
+    return ::testing::AddGlobalTestEnvironment(new FreshDirEnvironment);
+}
 
 }  // namespace venmora::testing

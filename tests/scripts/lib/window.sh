@@ -165,6 +165,19 @@ game_wait_exit() {
     WIN=""
 }
 
+# game_ends_quietly <seconds> <what was done>: the game ends within that time,
+# with status 0, and no notice comes up on the way out.
+game_ends_quietly() {
+    local seconds=$1 what=$2
+    for _ in $(seq 1 20); do
+        [ -z "$(notice_window)" ] || die "a notice came up on $what"
+        game_alive || break
+        sleep 0.1
+    done
+    game_wait_exit "$seconds" "$what"
+    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after $what"
+}
+
 # ---------------------------------------------------------------- input
 
 move() { "$XSEND" move "$WIN" "$1" "$2"; }
@@ -439,15 +452,22 @@ onehand_round() {
     c=$(computer_hand_for "$k" "$result")
     hand_at Picture4.png "$c" 142 50 ||
         die "the panel says $result for hand $k, but the computer's hand at (142,50) is not hand $c (it is $(which_hand Picture4.png 142 50))"
-    score_round "$k" "$c"
-    ROUNDS=$((ROUNDS + 1))
-    note "round $ROUNDS: player $k, computer $c: $result; $YS to $CS"
-    [ -n "${ROUND_SHOT:-}" ] && { keep "$ROUND_SHOT"; ROUND_SHOT=""; }
-    after_round
+    round_done "$k" "$c" "$result" "player $k, computer $c"
 }
 round_result_seen() {
     ROUND_RESULT=$(panel_shown)
     [ "$ROUND_RESULT" != none ]
+}
+
+# round_done <player's hand> <computer's hand> <result> <the hands, for the note>:
+# a round of either mode once its result is checked. The two hands that met
+# score it; ROUND_SHOT names a screenshot of the result, taken once.
+round_done() {
+    score_round "$1" "$2"
+    ROUNDS=$((ROUNDS + 1))
+    note "round $ROUNDS: $4: $3; $YS to $CS"
+    [ -n "${ROUND_SHOT:-}" ] && { keep "$ROUND_SHOT"; ROUND_SHOT=""; }
+    after_round
 }
 
 # After a round's result: two ticks later either the next round's buttons and
@@ -467,17 +487,19 @@ next_or_end() {
     return 1
 }
 
-# play_onehand_match: from phase 2 of a new match to its end screen. Checks the
-# end screen and the records; leaves the end screen in LAST_SHOT.
-# REC_BEFORE must hold the records from before the match.
-play_onehand_match() {
+# play_match <mode> <round>: from the first round of a new match to its end
+# screen, one <round> after another. Checks the end screen and the records;
+# leaves the end screen in LAST_SHOT. REC_BEFORE must hold the records from
+# before the match.
+play_match() {
     YS=0 CS=0 ROUNDS=0 ROUND_END=next
     while [ "$ROUND_END" = next ]; do
         [ "$ROUNDS" -lt 40 ] || die "no match end after 40 rounds"
-        onehand_round
+        "$2"
     done
-    match_end_check 1
+    match_end_check "$1"
 }
+play_onehand_match() { play_match 1 onehand_round; }
 
 # The match end as the player sees it: face and text of the outcome that the
 # scores give, and exactly that match counted into the records of the mode.
@@ -588,24 +610,18 @@ twohand_withdraw() {
     pon_shown || die "no \"ぽん！\" banner at (75,170) with the round result"
     [ "$(judge "$keep_p" "$ck")" = "$result" ] ||
         die "the player kept hand $keep_p, the computer hand $ck, but the panel shows $result"
-    score_round "$keep_p" "$ck"
-    ROUNDS=$((ROUNDS + 1))
-    note "round $ROUNDS: player $P1 $P2 keeps $keep_p, computer $C1 $C2 keeps $ck: $result; $YS to $CS"
-    [ -n "${ROUND_SHOT:-}" ] && { keep "$ROUND_SHOT"; ROUND_SHOT=""; }
-    after_round
+    round_done "$keep_p" "$ck" "$result" "player $P1 $P2 keeps $keep_p, computer $C1 $C2 keeps $ck"
 }
 
-play_twohand_match() {
-    YS=0 CS=0 ROUNDS=0 ROUND_END=next
-    while [ "$ROUND_END" = next ]; do
-        [ "$ROUNDS" -lt 40 ] || die "no match end after 40 rounds"
-        twohand_show_hands
-        wait_prompt
-        [ -n "${PROMPT_SHOT:-}" ] && { keep "$PROMPT_SHOT"; PROMPT_SHOT=""; }
-        twohand_withdraw
-    done
-    match_end_check 2
+# A two-hand round from phase 7; PROMPT_SHOT names a screenshot of the
+# withdrawal prompt, taken once.
+twohand_round() {
+    twohand_show_hands
+    wait_prompt
+    [ -n "${PROMPT_SHOT:-}" ] && { keep "$PROMPT_SHOT"; PROMPT_SHOT=""; }
+    twohand_withdraw
 }
+play_twohand_match() { play_match 2 twohand_round; }
 
 # close_with_notice <mode>: closes the window during a match; the forfeit
 # notice must come up before anything is written, and the closing then counts
