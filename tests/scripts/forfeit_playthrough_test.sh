@@ -13,10 +13,14 @@ play_dir_new
 
 note "first run: a one-hand match left by closing the window"
 game_start
+# Xvfb's pointer rests mid-screen, over the first item of the centred window,
+# and the window may light that item as soon as it maps: move off the items.
+move 10 10
+title_items_white() {
+    [ "$(count_colour 131 97 121 208 FFFF00)" -eq 0 ] && [ "$(count_colour 131 97 121 208 FFFFFF)" -gt 200 ]
+}
+wait_for 5 "both mode items in white with the pointer off them" title_items_white
 keep title
-# Nothing is highlighted until the pointer moves.
-[ "$(count_colour 131 97 121 208 FFFF00)" -eq 0 ] || die "a title item is yellow before the pointer moved"
-[ "$(count_colour 131 97 121 208 FFFFFF)" -gt 200 ] || die "the two mode items are not printed in white on the title screen"
 
 title_choose 1
 wait_opening

@@ -116,6 +116,12 @@ start_game() { # run dir
     sleep 0.2
   done
   [ -n "$window" ] || { fail "no window named Venmora appeared"; cat "$1/stderr.txt"; exit 1; }
+  # Mapped under the pointer, the window gets its pointer-enter first; our own
+  # moves come after that only once it is viewable.
+  for _ in $(seq 50); do
+    xwininfo -id "$window" 2>/dev/null | grep -q IsViewable && break
+    sleep 0.1
+  done
   # Let the first present and the expose settle.
   sleep 0.5
 }
