@@ -6,7 +6,7 @@ deps:
 
 build: deps
 	cmake --preset default >/dev/null
-	cmake --build --preset default
+	cmake --build --preset default --target venmora
 
 play: build
 	bash scripts/play.sh build/default/platform/venmora
