@@ -18,6 +18,9 @@ constexpr int kBoardHeight = 487;
 
 constexpr Rect kCallBannerArea{85, 170, 228, 70};
 constexpr Rect kPanelArea{18, 377, 326, 91};
+// A round's first accepted press restores from the banners' place down: 487 rows
+// from y 170 reach past the board's bottom edge and are clipped there.
+constexpr Rect kPressStrip{75, 170, 250, 487};
 constexpr int kHandWidth = 75;
 constexpr int kHandHeight = 68;
 

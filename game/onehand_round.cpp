@@ -4,13 +4,6 @@
 #include "judging.h"
 
 namespace venmora {
-namespace {
-
-// From the banners' place down past the board's bottom edge: clears the
-// "じゃんけん" banner and the hands at once.
-constexpr board::Rect kPressStrip{75, 170, 250, 487};
-
-}  // namespace
 
 void Form1::onehandPress(float X, float Y) {
     const std::int16_t k = handButtonAt(X, Y);
@@ -20,7 +13,7 @@ void Form1::onehandPress(float X, float Y) {
     }
     pick = k;
     phase = 3;
-    restore(kPressStrip);
+    restore(board::kPressStrip);
     drawTransparent(pics_.Picture2, board::kPonBanner, board::kPonX, board::kBannerY);
     drawHand(pics_.Picture3, pick, board::kOneHandPlayer);
     playwave(host_, "pon3.wav", 0);

@@ -9,10 +9,6 @@ constexpr std::int16_t counterHand(std::int16_t h) {
     return h == 1 ? std::int16_t{3} : h == 2 ? std::int16_t{1} : std::int16_t{2};
 }
 
-// The first press clears everything from the call banners down to the board's
-// bottom edge; the rectangle reaches past the board and is clipped there.
-constexpr board::Rect kFirstPressStrip{75, 170, 250, board::kBoardHeight};
-
 // A percentage of 74 or less plays the counter hand straight away: 75 of 100.
 constexpr std::int16_t kCounterPercent = 74;
 
@@ -27,7 +23,7 @@ void Form1::firstHandPress(float X, float Y) {
     pick = k;
     phase = 8;
     youhand1 = k;
-    restore(kFirstPressStrip);
+    restore(board::kPressStrip);
     drawTransparent(pics_.Picture2, board::kPonBanner, board::kPonX, board::kBannerY);
     drawHand(pics_.Picture10, k, board::kPlayerFirst);
     playwave(host_, "pon3.wav", 0);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,18 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a desktop SDL falls back to drivers that show nothing (the console,
+    // offscreen); a game nobody can see would wait for ever. Asked for by name,
+    // any driver goes.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool desktop = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (!desktop && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = std::string("cannot open the display: no X11 or Wayland display (DISPLAY is ") +
+                (SDL_getenv("DISPLAY") ? std::string("\"") + SDL_getenv("DISPLAY") + "\"" : std::string("not set")) +
+                ")";
+        SDL_Quit();
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow("Venmora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kClientWidth,

@@ -58,10 +58,13 @@ good="$work/good"
 install_copy "$good"
 make_pictures "$good/assets" || { echo "cannot make the test pictures"; exit 1; }
 
-# No display at all.
-expect no-display display -- env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$good/venmora"
-# A display that names no running server.
-expect dead-display display -- env -u WAYLAND_DISPLAY DISPLAY=:987 SDL_VIDEODRIVER=x11 "$good/venmora"
+# No display at all, and a display that names no running server: as a player
+# starts it, with SDL left to choose its driver (it would fall back to ones
+# that show nothing), and with X11 asked for by name.
+expect no-display display -- env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$good/venmora"
+expect dead-display display -- env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 "$good/venmora"
+expect no-display-x11 display -- env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$good/venmora"
+expect dead-display-x11 display -- env -u WAYLAND_DISPLAY DISPLAY=:987 SDL_VIDEODRIVER=x11 "$good/venmora"
 
 # No Japanese face: fontconfig with a configuration that lists no fonts.
 cat >"$work/empty-fonts.conf" <<'EOF'

@@ -95,7 +95,9 @@ win_cleanup() {
 xvfb_start() {
     local fifo_file="$WORK/display" n=""
     : >"$fifo_file"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo_file" >"$WORK/xvfb.log" 2>&1 &
+    # -noreset: the server would otherwise reset when the last client leaves, and
+    # a game started at that moment would find no display.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo_file" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 1 100); do
