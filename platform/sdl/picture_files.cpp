@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 namespace venmora {
 namespace {
@@ -88,13 +90,11 @@ struct Loading {
     std::atomic<int> next{0};
 };
 
-int loadSheets(void* arg) {
-    auto* job = static_cast<Loading*>(arg);
-    for (int n; (n = job->next.fetch_add(1)) < static_cast<int>(kByCost.size());) {
+void loadSheets(Loading& job) {
+    for (int n; (n = job.next.fetch_add(1)) < static_cast<int>(kByCost.size());) {
         const auto i = static_cast<std::size_t>(kByCost[static_cast<std::size_t>(n)]);
-        loadSheet(*job->dir, kSheets[i], *job->out, job->errors[i]);
+        loadSheet(*job.dir, kSheets[i], *job.out, job.errors[i]);
     }
-    return 0;
 }
 
 }  // namespace
@@ -103,11 +103,12 @@ bool loadPictures(const std::filesystem::path& dir, Pictures& out, std::string& 
     Loading job;
     job.dir = &dir;
     job.out = &out;
-    std::array<SDL_Thread*, kLoaders - 1> helpers{};
-    for (auto& t : helpers) t = SDL_CreateThread(loadSheets, "pictures", &job);
-    loadSheets(&job);
-    for (SDL_Thread* t : helpers)
-        if (t) SDL_WaitThread(t, nullptr);
+    // Plain threads that call nothing of SDL's: this runs while the main thread
+    // brings SDL up (or down again), and SDL's own threads would read its hints.
+    std::array<std::thread, kLoaders - 1> helpers;
+    for (auto& t : helpers) t = std::thread(loadSheets, std::ref(job));
+    loadSheets(job);
+    for (auto& t : helpers) t.join();
     // The first missing or wrong sheet in the order of the pictures is the one reported.
     for (const std::string& e : job.errors)
         if (!e.empty()) {
