@@ -17,19 +17,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd: the server picks a free display and says which once it is ready.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-n=""
-for _ in $(seq 100); do
-  n=$(tr -dc '0-9' <"$work/display")
-  [ -n "$n" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -n "$n" ]; then export DISPLAY=":$n"; else xvfb_pid=""; fi
-[ -n "$xvfb_pid" ] || { echo "cannot start Xvfb"; exit 1; }
+# shellcheck source=tests/scripts/lib/xvfb.sh
+source "$(dirname "$(realpath "$0")")/../tests/scripts/lib/xvfb.sh"
+xvfb_own "$work" || { echo "cannot start Xvfb"; exit 1; }
+xvfb_pid=$XVFB_PID
 cd "$work"
 
 now_ns() { date +%s%N; }

@@ -38,20 +38,10 @@ fail() {
 ok() { echo "ok   $*"; }
 
 # --- An X server of our own on a free display --------------------------------
-# -displayfd lets the server pick a free display and say which once it is ready,
-# so two scripts never land on the same one.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-n=""
-for _ in $(seq 100); do
-  n=$(tr -dc '0-9' <"$work/display")
-  [ -n "$n" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -n "$n" ]; then export DISPLAY=":$n"; else xvfb_pid=""; fi
-[ -n "$xvfb_pid" ] || { echo "cannot start Xvfb"; cat "$work/xvfb.log"; exit 1; }
+# shellcheck source=tests/scripts/lib/xvfb.sh
+source "$(dirname "$(realpath "$0")")/lib/xvfb.sh"
+xvfb_own "$work" || { echo "cannot start Xvfb"; cat "$work/xvfb.log"; exit 1; }
+xvfb_pid=$XVFB_PID
 
 # --- The game and its pictures ----------------------------------------------------
 # The game's own pictures when they are all there, else stand-ins of the right

@@ -90,25 +90,11 @@ win_cleanup() {
     exit "$rc"
 }
 
-# An Xvfb of our own: -displayfd picks a free display and says which once the
-# server is ready to take clients.
+# shellcheck source=tests/scripts/lib/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 xvfb_start() {
-    local fifo_file="$WORK/display" n=""
-    : >"$fifo_file"
-    # -noreset: the server would otherwise reset when the last client leaves, and
-    # a game started at that moment would find no display.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo_file" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        n=$(tr -dc '0-9' <"$fifo_file")
-        [ -n "$n" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-        sleep 0.1
-    done
-    [ -n "$n" ] || die "Xvfb did not report a display within 10 s"
-    export DISPLAY=":$n"
-    unset WAYLAND_DISPLAY XAUTHORITY || true
+    xvfb_own "$WORK" || die "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     note "Xvfb on $DISPLAY"
 }
 
