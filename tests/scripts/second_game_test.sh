@@ -58,7 +58,7 @@ game_alive || die "the first game ended when the second was refused"
 note "the same directory by way of a link, with no display for the box"
 ln -s "$PLAY" "$WORK/shortcut"
 rc=0
-(cd "$WORK/shortcut" && DISPLAY= timeout 10 "$EXE") >"$WORK/third.log" 2>&1 || rc=$?
+(cd "$WORK/shortcut" && DISPLAY='' timeout 10 "$EXE") >"$WORK/third.log" 2>&1 || rc=$?
 [ "$rc" -eq 1 ] || die "a game started through a link to the directory ended with status $rc, not 1"
 [ "$(cat "$WORK/third.log")" = "$want" ] || die "a game started through a link wrote '$(cat "$WORK/third.log")', not '$want'"
 [ "$(listing)" = "$before" ] || die "the refused game changed the directory"
