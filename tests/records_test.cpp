@@ -572,6 +572,49 @@ TEST_F(RecordsFile, AHugeLinkedFileIsMovedAsideAndTheLinkKept) {
     EXPECT_EQ(readFile("sync/r"), "0,0,0,0,1,0,0,0,0,0\r\n");
 }
 
+// A file the player may not read (root may read anything, so the game runs
+// as nobody here): moved aside like a huge one, past an earlier copy.
+TEST_F(RecordsFile, AnUnreadableFileIsMovedAsideToo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
+    writeFile("deta.zef", "5,5,5,5,5,5,5,5,5,5\r\n");
+    fs::permissions("deta.zef", fs::perms::none);
+    writeFile("deta.zef.bad", "earlier\n");
+    fs::permissions(".", fs::perms::all);
+    struct stat before {};
+    ASSERT_EQ(::stat("deta.zef", &before), 0);
+
+    Form1 form(host, testing::fixturePictures());
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 2);
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+        form.readrecords();
+        form.recordwin(1);
+        form.hozon();
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string err;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+
+    EXPECT_EQ(lines(err), 1u) << err;
+    EXPECT_NE(err.find("moved aside to deta.zef.bad.1"), std::string::npos) << err;
+    struct stat after {};
+    ASSERT_EQ(::stat("deta.zef.bad.1", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readFile("deta.zef.bad.1"), "5,5,5,5,5,5,5,5,5,5\r\n");
+    EXPECT_EQ(readFile("deta.zef.bad"), "earlier\n");
+    EXPECT_EQ(readFile("deta.zef"), "1,0,0,0,0,0,1,0,1,0\r\n");
+}
+
 // --- No copy possible: the file keeps every byte, and the run saves nothing ------
 
 class NoCopyPossible : public RecordsFile {
