@@ -220,7 +220,8 @@ std::string copyAside(const char* path, const Loaded& loaded, std::string& kept)
             return errnoText("creating " + name);
         }
         std::string error;
-        if (::fchmod(fd, loaded.mode != 0 ? loaded.mode : 0600) != 0) error = errnoText("setting the permissions of " + name);
+        if (::fchmod(fd, loaded.mode != 0 ? loaded.mode : 0600) != 0)
+            error = errnoText("setting the permissions of " + name);
         if (error.empty() && !writeAll(fd, loaded.bytes)) error = errnoText("writing " + name);
         if (error.empty() && ::fsync(fd) != 0) error = errnoText("flushing " + name);
         if (::close(fd) != 0 && error.empty()) error = errnoText("closing " + name);

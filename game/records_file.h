@@ -116,11 +116,11 @@ struct Loaded {
         Unreadable,  // there, but it could not be opened or read, or is no regular file
     };
     Status status = Missing;
-    Parsed parsed;       // for Whole and Damaged; nothing taken otherwise
-    std::string bytes;   // for Damaged: the file exactly as read
-    unsigned mode = 0;   // permission bits of the file, when it could be opened
+    Parsed parsed;         // for Whole and Damaged; nothing taken otherwise
+    std::string bytes;     // for Damaged: the file exactly as read
+    unsigned mode = 0;     // permission bits of the file, when it could be opened
     bool regular = false;  // for Unreadable: a regular file, so it can be moved out of the way
-    std::string reason;  // for the last three, fit to go in a sentence
+    std::string reason;    // for the last three, fit to go in a sentence
 };
 
 // Reads the file at path, through any links; never throws, never blocks on a

@@ -65,7 +65,9 @@ std::string stderrUnderFileSizeLimit(rlim_t limit, Fn fn) {
     return err;
 }
 
-std::size_t lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 struct ModeRecords {
     int wins, losses, draws, best, streak;
