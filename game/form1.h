@@ -117,6 +117,7 @@ private:
     Pictures pics_;
     Image canvas_;
     bool timer1Enabled_ = false;
+    bool recordsFileKept_ = false;  // the records file could not be read nor kept aside: no saves this run
 };
 
 // The hand button under a press, 1 to 3, or 0 when it hits none.

@@ -14,8 +14,9 @@
 namespace venmora::records_file {
 
 inline constexpr const char* kFileName = "deta.zef";
-inline constexpr const char* kTempName = "deta.zef.tmp";  // the new file, before it replaces the old one
-inline constexpr const char* kBadName = "deta.zef.bad";   // a damaged file, kept for its owner
+// A damaged file is kept for its owner as deta.zef.bad, or deta.zef.bad.1,
+// .2, ... when earlier copies are there: none is ever replaced.
+inline constexpr const char* kBadName = "deta.zef.bad";
 
 inline constexpr std::size_t kCount = 10;
 inline constexpr std::int16_t kMaxValue = 32767;
@@ -108,23 +109,46 @@ inline std::string format(const Values& values) {
 
 struct Loaded {
     enum Status {
-        Missing,     // no file: the first run
+        Missing,     // no file (a link to nothing counts as none): the first run
         Whole,       // ten good values
-        Damaged,     // read, but not whole (short, garbage, out of range, too large)
-        Unreadable,  // there, but it could not be opened or read
+        Damaged,     // read, but not whole (short, garbage, out of range); bytes holds it
+        TooLarge,    // over kMaxFileBytes: not ours, and not read
+        Unreadable,  // there, but it could not be opened or read, or is no regular file
     };
     Status status = Missing;
-    Parsed parsed;       // for Whole and Damaged; nothing taken otherwise
-    std::string reason;  // for Damaged and Unreadable, fit to go in a sentence
+    Parsed parsed;         // for Whole and Damaged; nothing taken otherwise
+    std::string bytes;     // for Damaged: the file exactly as read
+    unsigned mode = 0;     // permission bits of the file, when it could be opened
+    bool regular = false;  // for Unreadable: a regular file, so it can be moved out of the way
+    std::string reason;    // for the last three, fit to go in a sentence
 };
 
-// Reads the file at path; never throws, never blocks on a special file.
+// Reads the file at path, through any links; never throws, never blocks on a
+// special file, and reads nothing of a file larger than kMaxFileBytes.
 Loaded load(const char* path);
 
-// Writes values to path by way of a new file beside it (tempPath), flushed to
-// the disk and renamed over the old one, so the old file stays whole until the
-// new one is. Returns an empty text on success, else what went wrong; the new
-// file is then removed again.
-std::string save(const char* path, const char* tempPath, const Values& values);
+// The file a save of path replaces: path itself, or, when path is a symbolic
+// link, the end of its chain of links, existing or not. Empty when the chain
+// cannot be followed; error then says why.
+std::string finalName(const std::string& path, std::string& error);
+
+// Writes values to the file that path names (through its links) by way of a
+// new file of a name of its own beside it, flushed to the disk and renamed
+// over the old one, so the old file stays whole until the new one is, and two
+// savers never share a new file. Returns an empty text on success, else what
+// went wrong; the new file is then removed again.
+std::string save(const char* path, const Values& values);
+
+// Keeping a damaged file: under the first free name of deta.zef.bad,
+// deta.zef.bad.1, ... beside path. Each name is taken only if nothing at all
+// is there (a link included), so no earlier copy is replaced and nothing is
+// written through a link. On success `kept` names the copy; otherwise the
+// returned text says why none could be made.
+//
+// copyAside writes the bytes that were read (with the file's permissions);
+// moveAside renames the file itself (the end of path's links) to that name,
+// for a file too large to copy or one that cannot be read.
+std::string copyAside(const char* path, const Loaded& loaded, std::string& kept);
+std::string moveAside(const char* path, std::string& kept);
 
 }  // namespace venmora::records_file

@@ -10,6 +10,7 @@
 
 #include "form1.h"
 #include "picture_files.h"
+#include "records_lock.h"
 #include "sdl_host.h"
 #include "text_renderer.h"
 
@@ -74,6 +75,18 @@ void join(SDL_Thread* thread) {
 
 int main() {
     ensureUtf8Environment();
+
+    // One game per directory, before anything opens a file there; the lock
+    // lasts as long as the process.
+    const records_lock::DirectoryLock lock = records_lock::DirectoryLock::take(".");
+    if (lock.state() == records_lock::DirectoryLock::State::Busy) {
+        const std::string text = "Venmora is already running in " + records_lock::currentDirectory();
+        std::fprintf(stderr, "venmora: %s\n", text.c_str());
+        SDL_ShowSimpleMessageBox(0, "Venmora", text.c_str(), nullptr);
+        return 1;
+    }
+    if (lock.state() == records_lock::DirectoryLock::State::Unavailable)  // plays on, unguarded
+        std::fprintf(stderr, "venmora: %s; a second game here would not be stopped\n", lock.error().c_str());
 
     Font font;
     Art art;

@@ -144,14 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Closing, ASaveThatFailsOnClosingStillLetsTheWindowClose) {
-    std::filesystem::create_directory("deta.zef.tmp");
+    // deta.zef lives in a linked folder that goes away during the match.
+    std::filesystem::create_directory("sync");
+    std::filesystem::rename("deta.zef", "sync/deta.zef");
+    std::filesystem::create_symlink("sync/deta.zef", "deta.zef");
+    std::filesystem::rename("sync", "sync.away");
     form.phase = 12;
     std::int16_t cancel = 0;
     ::testing::internal::CaptureStderr();
     form.Form_Unload(cancel);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(cancel, 0);
-    EXPECT_EQ(readFile("deta.zef"), records_file::format(kBefore));
+    EXPECT_EQ(readFile("sync.away/deta.zef"), records_file::format(kBefore));
     EXPECT_NE(err.find("could not save"), std::string::npos) << err;
 }
 
