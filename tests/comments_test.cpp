@@ -17,9 +17,8 @@
 namespace venmora {
 namespace {
 
-using testing::FakeHost;
-
 using testing::codePoints;
+using testing::FakeHost;
 using testing::kExpectedComments;
 using testing::sameText;
 
@@ -44,7 +43,8 @@ TEST_P(Serihu, PrintsTheDrawnCommentOfTheOutcomesListAndKeepsTheIndex) {
 
         form.serihu();
 
-        const std::u32string_view want = kExpectedComments[static_cast<std::size_t>(c.list)][static_cast<std::size_t>(i)];
+        const std::u32string_view want =
+            kExpectedComments[static_cast<std::size_t>(c.list)][static_cast<std::size_t>(i)];
         EXPECT_TRUE(sameText(form.comment, want)) << "outcome " << c.outcome << ", index " << i;
         EXPECT_EQ(form.cphand1, i);
         EXPECT_EQ(form.outcome, c.outcome);

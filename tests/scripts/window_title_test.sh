@@ -102,14 +102,14 @@ differs_from() { ! cmp -s "$work/$1.rgb" "$work/$2.rgb"; }
 # crop_same <name> <picture> <sx> <sy> <w> <h> <x> <y>: the shot shows that part
 # of the picture, copied opaque, at (x,y).
 crop_same() {
-  [ "$(convert "$shots/$1.png" -crop "$5x$6+$7+$8" +repage \( "$assets/$2" -crop "$5x$6+$3+$4" +repage \) \
+  [ "$(convert "xwd:$work/$1.xwd" -crop "$5x$6+$7+$8" +repage \( "$assets/$2" -crop "$5x$6+$3+$4" +repage \) \
     -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" = 0 ]
 }
 # figure_shown <name> <picture> <colour x> <colour y> <mask x> <mask y> <w> <h> <x> <y>:
 # the shot shows that sprite drawn transparent at (x,y), wherever its mask is black.
 figure_shown() {
   local pic="$assets/$2" w=$7 h=$8
-  [ "$(convert "$shots/$1.png" -crop "${w}x${h}+$9+${10}" +repage \
+  [ "$(convert "xwd:$work/$1.xwd" -crop "${w}x${h}+$9+${10}" +repage \
     \( "$pic" -crop "${w}x${h}+$5+$6" +repage \) -compose Lighten -composite \
     \( "$pic" -crop "${w}x${h}+$3+$4" +repage \) \
     -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" = 0 ]
