@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comments.h"
+#include "expected_comments.h"
 #include "fake_host.h"
 #include "fixture_pictures.h"
 #include "form1.h"
@@ -16,20 +17,10 @@
 namespace venmora {
 namespace {
 
+using testing::codePoints;
 using testing::FakeHost;
-
-std::u32string decode(std::string_view s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1Fu) : len == 3 ? (b & 0x0Fu) : (b & 0x07u);
-        for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3Fu);
-        out.push_back(c);
-        i += static_cast<std::size_t>(len);
-    }
-    return out;
-}
+using testing::kExpectedComments;
+using testing::sameText;
 
 struct OutcomeCase {
     std::int16_t outcome;
@@ -39,6 +30,8 @@ struct OutcomeCase {
 class Serihu : public ::testing::TestWithParam<OutcomeCase> {};
 
 // Every index of the chosen list can come; the index stays behind in cphand1.
+// The texts are checked against the ones written out in expected_comments.h,
+// code point by code point.
 TEST_P(Serihu, PrintsTheDrawnCommentOfTheOutcomesListAndKeepsTheIndex) {
     const OutcomeCase c = GetParam();
     for (std::int16_t i = 0; i < 12; ++i) {
@@ -50,13 +43,14 @@ TEST_P(Serihu, PrintsTheDrawnCommentOfTheOutcomesListAndKeepsTheIndex) {
 
         form.serihu();
 
-        const std::string_view want = kComments[static_cast<std::size_t>(c.list)][static_cast<std::size_t>(i)];
-        EXPECT_EQ(form.comment, want);
+        const std::u32string_view want =
+            kExpectedComments[static_cast<std::size_t>(c.list)][static_cast<std::size_t>(i)];
+        EXPECT_TRUE(sameText(form.comment, want)) << "outcome " << c.outcome << ", index " << i;
         EXPECT_EQ(form.cphand1, i);
         EXPECT_EQ(form.outcome, c.outcome);
         EXPECT_EQ(host.rng.totalDraws(), 1);
         ASSERT_EQ(host.prints.size(), 1u);
-        EXPECT_EQ(host.prints[0].text, want);
+        EXPECT_TRUE(sameText(host.prints[0].text, want)) << "outcome " << c.outcome << ", index " << i;
         EXPECT_EQ(std::tie(host.prints[0].x, host.prints[0].y, host.prints[0].points, host.prints[0].colour),
                   std::make_tuple(25, 410, 14, kWhite));
         EXPECT_EQ(host.refreshCount, 0);  // the match end refreshes after it
@@ -112,7 +106,7 @@ Where whereIs(char32_t sign) {
     Where w;
     for (int l = 0; l < 3; ++l)
         for (int i = 0; i < 12; ++i) {
-            const std::u32string t = decode(kComments[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)]);
+            const std::u32string t = codePoints(kComments[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)]);
             int n = 0;
             for (char32_t c : t) n += c == sign ? 1 : 0;
             if (n > 0) w[{l, i}] = n;
@@ -145,7 +139,7 @@ TEST(CommentSigns, NothingButKanaKanjiAndTheKnownSigns) {
     const std::u32string known = U"\u30FB\u3001\uFF01\uFF1F\uFF08\uFF09\uFF29\uFF34\uFF5E";
     for (int l = 0; l < 3; ++l)
         for (int i = 0; i < 12; ++i) {
-            const std::u32string t = decode(kComments[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)]);
+            const std::u32string t = codePoints(kComments[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)]);
             for (std::size_t k = 0; k < t.size(); ++k) {
                 const char32_t c = t[k];
                 const bool kana = c >= 0x3041 && c <= 0x30FF;
@@ -156,7 +150,7 @@ TEST(CommentSigns, NothingButKanaKanjiAndTheKnownSigns) {
                     << static_cast<unsigned>(c);
             }
         }
-    const std::u32string odd = decode(kComments[2][9]);
+    const std::u32string odd = codePoints(kComments[2][9]);
     ASSERT_GE(odd.size(), 2u);
     EXPECT_EQ(odd.substr(odd.size() - 2), U"!?");
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board.h"
-#include "comments.h"
+#include "expected_comments.h"
 #include "fake_host.h"
 #include "fixture_pictures.h"
 #include "form1.h"
@@ -95,7 +95,7 @@ TEST_P(Outcomes, TheScoresDecideAndTheMatchEndShowsIt) {
     EXPECT_EQ(host.sounds, std::vector<std::string>{look.sound});
     for (int k = 0; k < 3; ++k) EXPECT_EQ(faceSquare(k), k == look.face) << "face " << k;
     EXPECT_EQ(textShown(), textColour(look.textRow));
-    EXPECT_EQ(form.comment, kComments[static_cast<std::size_t>(c.outcome - 1)][4]);
+    EXPECT_TRUE(testing::sameText(form.comment, testing::expectedComment(c.outcome, 4)));
     EXPECT_EQ(form.cphand1, 4);  // the comment index stays behind
 
     std::vector<int> want = {4, 0, 3, 0, 2, 0, 1, 0, 1, 0};
@@ -179,7 +179,7 @@ TEST_F(InFreshDir, MatchEndRunsItsStepsInOrder) {
     std::vector<ProbeHost::Note> end(host.notes.begin() + 27, host.notes.end());
     std::vector<std::string> what;
     for (const auto& n : end) what.push_back(n.what);
-    EXPECT_EQ(what, (std::vector<std::string>{"timer off", "sound omigoto2.wav", "print " + std::string(kComments[1][7]),
+    EXPECT_EQ(what, (std::vector<std::string>{"timer off", "sound omigoto2.wav", "print " + testing::utf8Of(testing::kExpectedComments[1][7]),
                                               "refresh", "timer on"}));
     const std::vector<int> before(10, 0);
     const std::vector<int> after = {1, 0, 0, 0, 0, 0, 1, 0, 1, 0};
@@ -373,6 +373,7 @@ TEST_P(EndMenuChoice, APressActsOnPick) {
         form.pick = c.item;
     }
     host.clearRecords();
+    host.keepFrames = true;
 
     form.Form_MouseDown(2, 0, 5, 5);  // any button, anywhere
 
@@ -399,10 +400,14 @@ TEST_P(EndMenuChoice, APressActsOnPick) {
     EXPECT_EQ(form.outcome, 0);
     EXPECT_EQ(form.youscore, 0);
     EXPECT_EQ(form.cpscore, 0);
-    EXPECT_EQ(form.slidex, 0);
     EXPECT_TRUE(form.timer1Enabled());
     EXPECT_EQ(host.sounds, std::vector<std::string>{"kaisi.wav"});
-    EXPECT_EQ(host.refreshCount, 11);  // a whole slide-in, which needs slidex 0 on the way in
+    // A whole slide-in from slidex 0: its first frame has the start banner at x 0
+    // (the figure begins 5 columns into its cell).
+    ASSERT_EQ(host.frames.size(), 11u);
+    const std::uint32_t start = pics.Picture2.at(board::kStartBanner.colourX + 50, board::kStartBanner.colourY + 20);
+    EXPECT_EQ(host.frames[0].at(5, board::kBannerY + 20), start);
+    EXPECT_NE(host.frames[0].at(4, board::kBannerY + 20), start);
     // The restart sets nothing else.
     EXPECT_EQ(std::make_tuple(form.cphand1, form.cphand2, form.youhand1, form.youhand2, form.cpkeep),
               std::make_tuple(3, 1, 2, 3, 15));

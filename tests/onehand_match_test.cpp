@@ -68,8 +68,7 @@ protected:
     Screen screen() const {
         Screen s{};
         s.phase = form.phase;
-        s.timer = form.timer1Enabled();
-        EXPECT_EQ(s.timer, host.timerEnabled);
+        s.timer = host.timerEnabled;  // what the machine was last told: it delivers the ticks
         const std::uint32_t b = at(185, 200);
         s.banner = b == figure(pics.Picture2, board::kJankenBanner) ? Banner::Janken
                    : b == figure(pics.Picture2, board::kPonBanner)  ? Banner::Pon

@@ -111,8 +111,10 @@ TEST_P(Judging, ThePressShowsBothHandsThePanelAndAddsThePoints) {
     EXPECT_EQ(form.cpscore, 2 + c.cpPoints);
     EXPECT_EQ(form.tick, 0);
     EXPECT_TRUE(form.timer1Enabled());
-    EXPECT_EQ(host.timerSwitches, std::vector<bool>{true});
-    EXPECT_EQ(host.sounds, std::vector<std::string>{"pon3.wav"});
+    // "pon3.wav" starts before the computer's hand is drawn; aite refreshes and
+    // switches the timer on, then the press refreshes once more.
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"sound pon3.wav", "draw hand", "refresh", "timer on", "refresh"}));
 
     EXPECT_EQ(handShown(board::kOneHandPlayer), handColour(pics.Picture3, c.player));
     EXPECT_EQ(handShown(board::kOneHandComputer), handColour(pics.Picture4, c.computer));
@@ -182,9 +184,14 @@ TEST_F(OneHandRound, SecondTickBelowTwentyOpensTheNextRound) {
     form.Form_MouseDown(1, 0, 80, 420);  // rock against rock: 19 to 18
     form.Timer1_Timer();
     host.clearRecords();
+    std::vector<std::int16_t> phaseAtCall;
+    host.onEvent = [&](const std::string& e) {
+        if (e == "sound janken.wav") phaseAtCall.push_back(form.phase);
+    };
 
     form.Timer1_Timer();
 
+    EXPECT_EQ(phaseAtCall, std::vector<std::int16_t>{2});  // the round is open when the call is heard
     EXPECT_EQ(form.phase, 2);
     EXPECT_EQ(form.tick, 2);
     EXPECT_FALSE(form.timer1Enabled());

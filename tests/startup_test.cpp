@@ -2,11 +2,14 @@
 // every phase alone where no branch answers.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "fake_host.h"
 #include "fixture_pictures.h"
 #include "form1.h"
+#include "records_on_disk.h"
 #include "temp_dir.h"
 
 namespace venmora {
@@ -14,7 +17,7 @@ namespace {
 
 using testing::FakeHost;
 
-// Form_Load reads the records file by bare name: the load runs where there is none.
+// Form_Load reads the records file by bare name, so each load runs in a directory of its own.
 using InTempDir = testing::InFreshDir;
 
 struct ScreenCase {
@@ -37,13 +40,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, Centring,
                                            ScreenCase{640, 480, 140.5, -2.5}, ScreenCase{1920, 1080, 780.5, 297.5},
                                            ScreenCase{359, 485, 0.0, 0.0}));
 
-TEST_F(InTempDir, LoadCentresLeftFirstThenTopAndPaintsTheTitleScreen) {
+// The records are read last, once the title screen is on the screen.
+TEST_F(InTempDir, LoadCentresLeftFirstThenTopPaintsTheTitleScreenThenReadsTheRecords) {
+    writeFile("deta.zef", "3,1,4,1,5,9,2,6,5,3\r\n");
     FakeHost host;
     host.screenWidth = 800 * kTwipsPerPixel;
     host.screenHeight = 600 * kTwipsPerPixel;
     const Pictures pics = testing::fixturePictures();
     Form1 form(host, pics);
+    std::vector<std::vector<int>> recordsAtRefresh;
+    host.onEvent = [&](const std::string& e) {
+        if (e == "refresh") recordsAtRefresh.push_back(testing::recordValues(form));
+    };
     form.Form_Load();
+
+    EXPECT_EQ(recordsAtRefresh, std::vector<std::vector<int>>{std::vector<int>(10, 0)});
+    EXPECT_EQ(testing::recordValues(form), (std::vector<int>{3, 1, 4, 1, 5, 9, 2, 6, 5, 3}));
 
     ASSERT_EQ(host.windowLefts.size(), 1u);
     ASSERT_EQ(host.windowTops.size(), 1u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_comments.h"
 #include "fake_host.h"
 #include "form1.h"
 #include "temp_dir.h"
@@ -180,6 +181,7 @@ TEST_F(TwoHandMatch, PlayedFromTheTitleToTwentyThenAgain) {
     EXPECT_EQ(form.cphand1, 4);  // the comment's index is left there
     ASSERT_FALSE(host.prints.empty());
     EXPECT_EQ(host.prints.back().text, form.comment);
+    EXPECT_TRUE(testing::sameText(form.comment, testing::kExpectedComments[1][4]));  // the player won, index 4
     EXPECT_EQ(std::make_tuple(host.prints.back().x, host.prints.back().y), std::make_tuple(25, 410));
     EXPECT_EQ(form.wins[2], 1);
     EXPECT_EQ(form.streak[2], 1);

@@ -92,7 +92,7 @@ TEST_P(HandPress, HitShowsBothHandsOfTheTurnAndMissChangesNothing) {
         EXPECT_EQ(form.youhand1, c.hand);
         EXPECT_EQ(form.cphand1, 2);
         EXPECT_EQ(form.tick, 2);
-        EXPECT_EQ(host.events, (std::vector<std::string>{"sound pon3.wav", "refresh", "refresh"}));
+        EXPECT_EQ(host.events, (std::vector<std::string>{"sound pon3.wav", "draw hand", "refresh", "refresh"}));
         Screen want;
         want.youFirst = c.hand;
         want.cpFirst = 2;
@@ -108,7 +108,8 @@ TEST_P(HandPress, HitShowsBothHandsOfTheTurnAndMissChangesNothing) {
         EXPECT_EQ(form.cphand2, 3);
         EXPECT_EQ(form.tick, 0);
         EXPECT_TRUE(form.timer1Enabled());
-        EXPECT_EQ(host.events, (std::vector<std::string>{"sound pon3.wav", "refresh", "timer on", "refresh"}));
+        EXPECT_EQ(host.events,
+                  (std::vector<std::string>{"sound pon3.wav", "draw percent", "refresh", "timer on", "refresh"}));
         Screen want;
         want.youFirst = 1;
         want.youSecond = c.hand;
@@ -169,8 +170,7 @@ TEST_F(TwoHandTable, AitewOutsidePhasesEightAndTenChangesNothing) {
         EXPECT_EQ(fields(form), before) << "phase " << phase;
         EXPECT_EQ(form.canvas(), canvasBefore) << "phase " << phase;
     }
-    EXPECT_TRUE(host.events.empty());
-    EXPECT_EQ(host.rng.totalDraws(), 0);
+    EXPECT_TRUE(host.events.empty());  // no draw either: nothing is scripted, so one would have thrown
 }
 
 struct SecondHandCase {

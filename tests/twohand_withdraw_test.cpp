@@ -141,7 +141,8 @@ TEST_P(WithdrawalPress, HitWithdrawsThatHandAndJudgesTheRestMissOnlyRefreshes) {
     EXPECT_EQ(form.cpkeep, 1);
     EXPECT_EQ(std::make_tuple(form.cphand1, form.cphand2), std::make_tuple(std::int16_t{2}, std::int16_t{0}));
     // Both withdrawals, the banner and the panel come in one refresh; the sound starts after it.
-    EXPECT_EQ(host.events, (std::vector<std::string>{"refresh", "sound pon3.wav", "timer on", "refresh"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"draw coin", "refresh", "sound pon3.wav", "timer on", "refresh"}));
     ASSERT_EQ(host.frames.size(), 2u);
 
     Screen want;
@@ -218,7 +219,6 @@ TEST_P(ComputerSeesBothHands, WhicheverHandIsWithdrawn) {
         const RoundResult r = judgeRound(youKept, kept);
         EXPECT_EQ(form.youscore, c.youscore + r.youPoints);
         EXPECT_EQ(form.cpscore, c.cpscore + r.cpPoints);
-        EXPECT_EQ(host.rng.totalDraws(), 0);
     }
 }
 
@@ -323,10 +323,16 @@ TEST_F(TwoHandRound, PipsAtTheFirstTickThenTheNextRoundOpensAtTheSecond) {
     EXPECT_EQ(screen(), want);
 
     host.clearRecords();
+    std::vector<std::int16_t> phaseAtCall;
+    host.onEvent = [&](const std::string& e) {
+        if (e == "sound janken.wav") phaseAtCall.push_back(form.phase);
+    };
     form.Timer1_Timer();
     std::vector<std::string> events(8 + 9, "refresh");
     events.insert(events.end(), {"timer off", "refresh", "sound janken.wav"});
     EXPECT_EQ(host.events, events);
+    EXPECT_EQ(phaseAtCall, std::vector<std::int16_t>{7});  // the round is open when the call is heard
+    host.onEvent = nullptr;
     EXPECT_EQ(form.phase, 7);
     EXPECT_EQ(form.tick, 2);
     EXPECT_FALSE(form.timer1Enabled());

@@ -83,8 +83,42 @@ expected() { # name [X Y]
   (cd "$work" && "$tools/venmora_render_title" "$assets" "$work/$1.ppm" "${@:2}") &&
     convert "$work/$1.ppm" "rgb:$work/$1-expected.rgb"
 }
+# Milliseconds since the epoch, for deadlines shorter than a second.
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+
+# poll_shot <ms> <name> <test> [args]: screenshots the window as <name> until
+# the test holds; 1 if it still did not when the time was up.
+poll_shot() {
+  local deadline=$(($(now_ms) + $1)) name=$2
+  shift 2
+  while :; do
+    if shot "$window" "$name" && "$@"; then return 0; fi
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+matches_expected() { cmp -s "$work/$1.rgb" "$work/$1-expected.rgb"; }
+differs_from() { ! cmp -s "$work/$1.rgb" "$work/$2.rgb"; }
+# crop_same <name> <picture> <sx> <sy> <w> <h> <x> <y>: the shot shows that part
+# of the picture, copied opaque, at (x,y).
+crop_same() {
+  [ "$(convert "xwd:$work/$1.xwd" -crop "$5x$6+$7+$8" +repage \( "$assets/$2" -crop "$5x$6+$3+$4" +repage \) \
+    -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" = 0 ]
+}
+# figure_shown <name> <picture> <colour x> <colour y> <mask x> <mask y> <w> <h> <x> <y>:
+# the shot shows that sprite drawn transparent at (x,y), wherever its mask is black.
+figure_shown() {
+  local pic="$assets/$2" w=$7 h=$8
+  [ "$(convert "xwd:$work/$1.xwd" -crop "${w}x${h}+$9+${10}" +repage \
+    \( "$pic" -crop "${w}x${h}+$5+$6" +repage \) -compose Lighten -composite \
+    \( "$pic" -crop "${w}x${h}+$3+$4" +repage \) \
+    -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" = 0 ]
+}
+title_logo_shown() { crop_same "$1" Picture9.png 0 0 352 84 0 79; }
+janken_shown() { figure_shown "$1" Picture2.png 0 0 228 0 228 70 85 170; }
+
 same_pixels() { # name
-  if cmp -s "$work/$1.rgb" "$work/$1-expected.rgb"; then
+  if matches_expected "$1"; then
     ok "$1: the window shows exactly the headless drawing"
   else
     convert "$work/$1.ppm" "png:$shots/$1-expected.png"
@@ -112,8 +146,8 @@ start_game() { # run dir
     xwininfo -id "$window" 2>/dev/null | grep -q IsViewable && break
     sleep 0.1
   done
-  # Let the first present and the expose settle.
-  sleep 0.5
+  # The title screen has been presented once the logo shows.
+  poll_shot 10000 started title_logo_shown started || fail "no title logo on the window within 10 s"
 }
 
 wait_exit() { # seconds -> sets status
@@ -138,7 +172,7 @@ notice_window() { # the message box: another top-level window captioned Venmora
 records_ok() { # run dir, expected line or "" for any ten numbers
   local f="$1/deta.zef"
   if [ ! -f "$f" ]; then
-    echo "note: no records file written (the records may not be built yet)"
+    fail "no records file written in $1"
     return
   fi
   local line
@@ -177,14 +211,12 @@ grep -q 'minimum size: 352 by 469' <<<"$hints" && grep -q 'maximum size: 352 by 
 # Xvfb's pointer sits in the middle of the screen, over the first item, and
 # cannot be moved here: a motion to a blank spot puts both items back to white.
 "$tools/venmora_xsend" move "$window" 5 5
-sleep 0.5
-shot "$window" title && expected title && same_pixels title
+expected title && { poll_shot 5000 title matches_expected title; same_pixels title; }
 
 # The second item lights up on a motion alone: printed text reaches the screen
 # when the handler returns.
 "$tools/venmora_xsend" move "$window" 130 275
-sleep 0.5
-shot "$window" title-highlight && expected title-highlight 130 275 && same_pixels title-highlight
+expected title-highlight 130 275 && { poll_shot 5000 title-highlight matches_expected title-highlight; same_pixels title-highlight; }
 
 "$tools/venmora_xsend" close "$window"
 wait_exit 20
@@ -210,19 +242,20 @@ if [ -z "$box" ]; then
 else
   ok "the notice is open"
   shot "$window" notice-opened
-  sleep 2.5
-  shot "$window" notice-after-tick
-  if cmp -s "$work/notice-opened.rgb" "$work/notice-after-tick.rgb"; then
-    fail "nothing changed in 2.5 s with the notice open: the tick was not delivered"
-  else
+  # The tick that ends the banner's rest slides it out and calls "じゃんけん".
+  if poll_shot 3000 notice-after-tick janken_shown notice-after-tick; then
     ok "a tick was delivered while the notice was open"
+  else
+    fail "no \"じゃんけん\" banner within 3 s with the notice open: the tick was not delivered"
   fi
-  # A press on the rock button would play a round; with the notice open it must not.
+  # A press on the rock button would play a round at once; with the notice open
+  # the screen must stay as it is.
   "$tools/venmora_xsend" click "$window" 79 420
-  sleep 1.5
-  shot "$window" notice-after-press
-  cmp -s "$work/notice-after-tick.rgb" "$work/notice-after-press.rgb" &&
-    ok "a press with the notice open was dropped" || fail "a press with the notice open reached the game"
+  if poll_shot 1000 notice-after-press differs_from notice-after-tick notice-after-press; then
+    fail "a press with the notice open reached the game"
+  else
+    ok "a press with the notice open was dropped"
+  fi
   xwd -id "$box" -silent 2>/dev/null | convert xwd:- "png:$shots/notice.png" 2>/dev/null
   kill -0 "$game_pid" 2>/dev/null && ok "the program waits while the notice is open" ||
     fail "the program ended with the notice open"

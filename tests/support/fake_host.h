@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
@@ -43,6 +44,23 @@ private:
     }
 };
 
+// Passes each draw on to a ScriptedRandom, saying first in the host's event log
+// which kind of draw it was, so tests can see a draw's place among the sounds
+// and refreshes.
+class LoggedRandom final : public RandomSource {
+public:
+    LoggedRandom(ScriptedRandom& source, std::function<void(std::string)> log)
+        : source_(source), log_(std::move(log)) {}
+    std::int16_t hand() override { log_("draw hand"); return source_.hand(); }
+    std::int16_t percent() override { log_("draw percent"); return source_.percent(); }
+    std::int16_t coin() override { log_("draw coin"); return source_.coin(); }
+    std::int16_t commentIndex() override { log_("draw comment"); return source_.commentIndex(); }
+
+private:
+    ScriptedRandom& source_;
+    std::function<void(std::string)> log_;
+};
+
 struct PrintCall {
     int x, y, points;
     std::uint32_t colour;
@@ -67,6 +85,7 @@ public:
     std::function<void(Image&, int, int, int, std::uint32_t, std::string_view)> textDrawer;
 
     std::vector<std::string> sounds;
+    std::vector<unsigned> soundFlags;  // beside sounds, one for each
     std::vector<bool> timerSwitches;
     bool timerEnabled = false;
     std::vector<std::string> messageBoxes;
@@ -75,8 +94,16 @@ public:
 
     ScriptedRandom rng;
 
-    // Refreshes, prints, sounds, timer switches, boxes and the exit in the order they came.
+    // Refreshes, prints, sounds, timer switches, random draws, boxes and the exit
+    // in the order they came.
     std::vector<std::string> events;
+    // Called with each event as it is logged, while the game is still inside the
+    // call: for looking at the match state at that moment.
+    std::function<void(const std::string&)> onEvent;
+
+    FakeHost() = default;
+    FakeHost(const FakeHost&) = delete;
+    FakeHost& operator=(const FakeHost&) = delete;
 
     double screenWidthTwips() const override { return screenWidth; }
     double screenHeightTwips() const override { return screenHeight; }
@@ -85,44 +112,57 @@ public:
 
     void refresh(const Image& canvas) override {
         ++refreshCount;
-        events.emplace_back("refresh");
         if (copyLastFrame) lastFrame = canvas;
         if (keepFrames) frames.push_back(canvas);
+        log("refresh");
     }
     void print(Image& canvas, int x, int y, int points, std::uint32_t colour, std::string_view utf8) override {
         prints.push_back({x, y, points, colour, std::string(utf8)});
-        events.push_back("print " + std::string(utf8));
         if (textDrawer) textDrawer(canvas, x, y, points, colour, utf8);
+        log("print " + std::string(utf8));
     }
     void setTimerEnabled(bool enabled) override {
         timerEnabled = enabled;
         timerSwitches.push_back(enabled);
-        events.emplace_back(enabled ? "timer on" : "timer off");
+        log(enabled ? "timer on" : "timer off");
     }
-    void sndPlaySound(const char* file, unsigned /*flags*/) override {
+    // The game never waits for a sound: anything but SND_ASYNC fails the test.
+    void sndPlaySound(const char* file, unsigned flags) override {
         sounds.emplace_back(file);
-        events.push_back(std::string("sound ") + file);
+        soundFlags.push_back(flags);
+        if (flags != SND_ASYNC)
+            throw std::logic_error(std::string(file) + " played with flags " + std::to_string(flags) +
+                                   ", not SND_ASYNC alone");
+        log(std::string("sound ") + file);
     }
     void messageBox(std::string_view text) override {
         messageBoxes.emplace_back(text);
-        events.push_back("box " + std::string(text));
+        log("box " + std::string(text));
         if (whileMessageBoxOpen) whileMessageBoxOpen();
     }
     void endProgram() override {
         ended = true;
-        events.emplace_back("end");
+        log("end");
     }
-    RandomSource& random() override { return rng; }
+    RandomSource& random() override { return loggedRng_; }
 
     void clearRecords() {
         refreshCount = 0;
         frames.clear();
         prints.clear();
         sounds.clear();
+        soundFlags.clear();
         timerSwitches.clear();
         messageBoxes.clear();
         events.clear();
     }
+
+private:
+    void log(std::string what) {
+        events.push_back(std::move(what));
+        if (onEvent) onEvent(events.back());
+    }
+    LoggedRandom loggedRng_{rng, [this](std::string what) { log(std::move(what)); }};
 };
 
 }  // namespace venmora::testing
