@@ -11,6 +11,7 @@
 #include "form1.h"
 #include "picture_files.h"
 #include "sdl_host.h"
+#include "signals.h"
 #include "text_renderer.h"
 
 namespace {
@@ -73,6 +74,8 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
+    // Before any thread starts, so that every thread has them blocked.
+    end_signals::block();
     ensureUtf8Environment();
 
     Font font;
