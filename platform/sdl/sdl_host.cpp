@@ -121,6 +121,7 @@ SdlHost::~SdlHost() {
     text_.reset();
     SDL_DestroyWindow(window_);
     SDL_Quit();
+    liveHost = nullptr;
 }
 
 void SdlHost::setIcon(const std::string& pngFile) {
