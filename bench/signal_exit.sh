@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How soon the game ends when ended from outside: from the signal (or the X
 # server's end) to the process gone, in a running one-hand match, with and
-# without the forfeit notice open, under Xvfb. Five runs of each; the target
-# is under 1 s for every run.
+# without the forfeit notice open, and during the opening's slides (the signal
+# sent 0.1 to 1.7 s after the mode is chosen; the slide-out starts about 1.2 s
+# after), under Xvfb. Five runs of each; the target is under 1 s for every run.
 #   bench/signal_exit.sh <venmora> [source dir]
 # The pointer tool is looked for beside the game's build, at tests/tools/venmora_xsend.
 # shellcheck source=tests/scripts/lib/window.sh disable=SC2034  # the library reads what is set here
@@ -22,7 +23,11 @@ end_once() {
     game_start
     move 10 10
     title_choose 1
-    wait_opening
+    if [ "$phase" = opening ]; then
+        sleep "$3"
+    else
+        wait_opening
+    fi
     if [ "$phase" = notice ]; then
         close_window
         for _ in $(seq 1 50); do [ -n "$(notice_window)" ] && break; sleep 0.1; done
@@ -45,18 +50,23 @@ end_once() {
 }
 
 xvfb_start
-for row in "TERM running" "INT running" "HUP running" "TERM notice" "display running" "display notice"; do
+OFFSETS=(0.1 1.25 1.4 1.55 1.7)
+for row in "TERM running" "INT running" "HUP running" "TERM notice" "TERM opening" "display running" "display notice"; do
     read -r how phase <<<"$row"
     times=()
-    for _ in $(seq 1 "$RUNS"); do
+    for run in $(seq 1 "$RUNS"); do
         [ -n "$XVFB_PID" ] || xvfb_start
-        end_once "$how" "$phase"
+        end_once "$how" "$phase" "${OFFSETS[run - 1]}"
         times+=("$ENDED_US")
     done
     sorted=$(printf '%s\n' "${times[@]}" | sort -n)
     median=$(sed -n "$(((RUNS + 1) / 2))p" <<<"$sorted")
     worst=$(tail -n 1 <<<"$sorted")
-    printf 'ended by %-7s in a running match%-17s median %4d ms, worst %4d ms of %d (target under 1000 ms)\n' \
-        "$how" "$([ "$phase" = notice ] && echo ', the notice open' || echo)" \
-        $((median / 1000)) $((worst / 1000)) "$RUNS"
+    case $phase in
+    running) where="in a running match" ;;
+    notice) where="with the forfeit notice open" ;;
+    opening) where="during the opening's slides" ;;
+    esac
+    printf 'ended by %-7s %-29s median %4d ms, worst %4d ms of %d (target under 1000 ms)\n' \
+        "$how" "$where" $((median / 1000)) $((worst / 1000)) "$RUNS"
 done

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -200,7 +201,8 @@ void SdlHost::print(Image& canvas, int x, int y, int points, std::uint32_t colou
 void SdlHost::present(const Image& canvas) {
     printed_ = false;
     const Clock::time_point due = lastPresent_ + frame_;
-    if (Clock::now() < due) std::this_thread::sleep_until(due);
+    // A game that is being ended finishes its animation unpaced: no one watches it.
+    if (Clock::now() < due && !endPending_.load()) std::this_thread::sleep_until(due);
     lastPresent_ = Clock::now();
 
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -331,7 +333,9 @@ void SdlHost::messageBox(std::string_view text) {
 void SdlHost::watchForEnds() {
     signalEvent_ = SDL_RegisterEvents(1);
     const std::uint32_t type = signalEvent_;
-    end_signals::start([type](int sig) {
+    std::atomic<bool>* pending = &endPending_;
+    end_signals::start([type, pending](int sig) {
+        pending->store(true);
         SDL_Event e{};
         e.type = type;
         e.user.code = sig;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -102,6 +103,7 @@ private:
     void displayLost();
     SDL_Surface* iconSurface();
     std::uint32_t signalEvent_ = 0;
+    std::atomic<bool> endPending_{false};  // a signal came; set on the signal thread
     bool answerAtOnce_ = false;  // nobody is there to answer the notice
     bool inNotice_ = false;      // messageBox is waiting on the notice
     std::vector<std::uint32_t> iconPixels_;  // 0xAARRGGBB, also the notice's icon

@@ -22,14 +22,21 @@ xvfb_start
 SEED=7,3,4,5,2,1,6,3,4,2
 
 # bring <phase> <mode>: from the title to that phase. running: the "じゃんけん"
-# banner waits for a hand; notice: then closed, the forfeit notice open;
-# endmenu: a one-hand match played to its end menu.
+# banner waits for a hand; sliding: the start banner about to slide out (or
+# sliding), the match running; notice: closed while the "じゃんけん" banner
+# waits, the forfeit notice open; endmenu: a one-hand match played to its end menu.
 bring() {
     case $1 in
     title) ;;
     running)
         title_choose "$2"
         wait_opening
+        ;;
+    sliding)
+        title_choose "$2"
+        wait_for 5 "the start banner at rest at (80,170)" start_banner_at 80
+        # The slide-out starts with the first tick, 1 s after the rest.
+        sleep 0.9
         ;;
     notice)
         title_choose "$2"
@@ -71,6 +78,7 @@ cases=(
     "TERM      running  1     forfeit-1"
     "INT       running  2     forfeit-2"
     "HUP       running  1     forfeit-1"
+    "TERM      sliding  2     forfeit-2"
     "TERM      notice   2     forfeit-2"
     "INT       notice   1     forfeit-1"
     "HUP       notice   2     forfeit-2"
