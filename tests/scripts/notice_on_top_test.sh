@@ -4,7 +4,8 @@
 # close button, brings the notice up above that window, with the input focus,
 # so that the keyboard answers it. The notice is transient for the game's
 # window and carries the game's window class, the one that the desktop entry
-# names, and the game's icon.
+# names, and the game's icon. Its one OK button, its frame's close button and
+# the Escape key answer it too; a press beside the button does not.
 #
 #   bash notice_on_top_test.sh <venmora exe> <source dir>
 # shellcheck source=tests/scripts/lib/window.sh disable=SC2034  # the library reads what is set here
@@ -110,4 +111,40 @@ game_wait_exit 10 "answering the notice with the Return key"
 [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after the forfeit"
 [ "$(records)" = 0,0,1,0,0,0,0,0,0,0 ] || die "expected one lost one-hand match after the forfeit, the file holds $(records)"
 note "forfeit counted: $(records)"
+
+# answer <how>: answers the open notice in that way.
+answer() {
+    local w h
+    read -r w h <<<"$(xwininfo -id "$notice" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
+    case $1 in
+    # The button stands centred at the bottom, 14 pixels above the edge and 26 high.
+    ok) "$XSEND" click "$notice" $((w / 2)) $((h - 14 - 13)) ;;
+    beside) "$XSEND" click "$notice" 4 4 ;;
+    frame) "$XSEND" close "$notice" ;;
+    escape) xdotool key --window "$notice" Escape ;;
+    esac
+}
+for how in "beside ok" frame escape; do
+    note "answering the notice: $how"
+    play_dir_new
+    game_start
+    move 10 10
+    title_choose 2
+    wait_opening
+    close_window
+    notice=""
+    for _ in $(seq 1 50); do notice_mapped && break; sleep 0.1; done
+    [ -n "$notice" ] || die "no forfeit notice mapped within 5 s of the close"
+    for step in $how; do
+        answer "$step"
+        if [ "$step" = beside ]; then
+            sleep 0.5
+            game_alive || die "a press beside the OK button answered the notice"
+            [ "$(records)" = none ] || die "the records were written while the notice was open"
+        fi
+    done
+    game_wait_exit 5 "answering the notice ($how)"
+    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after the notice was answered ($how)"
+    [ "$(records)" = 0,0,0,1,0,0,0,0,0,0 ] || die "expected one lost two-hand match, the file holds $(records)"
+done
 note "ok"
