@@ -63,7 +63,7 @@ notice=""
 notice_mapped() {
     local id
     for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
-        [ $((id)) -ne $((WIN)) ] && [ $((id)) -ne $((other)) ] || continue
+        if [ $((id)) -eq $((WIN)) ] || [ $((id)) -eq $((other)) ]; then continue; fi
         xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
         notice=$id
         return 0
@@ -81,7 +81,9 @@ above "$notice" "$other" || die "the notice is not stacked above the other windo
 above "$notice" "$WIN" || die "the notice is not stacked above the game's window: $(stacking)"
 focused "$notice" || die "the notice does not have the input focus; $(xdotool getwindowfocus) has"
 transient=$(xprop -id "$notice" WM_TRANSIENT_FOR | sed -n 's/.*# //p')
-[ -n "$transient" ] && [ $((transient)) -eq $((WIN)) ] || die "the notice is not transient for the game's window: WM_TRANSIENT_FOR is '$transient'"
+if [ -z "$transient" ] || [ $((transient)) -ne $((WIN)) ]; then
+    die "the notice is not transient for the game's window: WM_TRANSIENT_FOR is '$transient'"
+fi
 
 # Seen on the screen: what the root shows where the notice is, is the notice.
 geometry=$(xwininfo -id "$notice" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
