@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the optimised benchmarks and runs them all: the drawing of a frame,
 # the window against a bare SDL2 program under Xvfb, then idle in the end menu
-# after a match played in the window.
+# after a match played in the window, and how soon a signal or a lost display
+# ends the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
@@ -13,3 +14,5 @@ bash bench/window_bench.sh build/bench/platform/venmora build/bench/bench/bare_w
 # so that the cost of an open audio device shows on a machine without sound too.
 timeout --kill-after=10 300 bash bench/end_menu_idle.sh build/bench/platform/venmora .
 SDL_AUDIODRIVER=dummy timeout --kill-after=10 300 bash bench/end_menu_idle.sh build/bench/platform/venmora .
+# From a signal, or the X server's end, to the game gone: under 1 s.
+timeout --kill-after=10 300 bash bench/signal_exit.sh build/bench/platform/venmora .

@@ -12,6 +12,7 @@
 #include "picture_files.h"
 #include "records_lock.h"
 #include "sdl_host.h"
+#include "signals.h"
 #include "text_renderer.h"
 
 namespace {
@@ -74,6 +75,8 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
+    // Before any thread starts, so that every thread has them blocked.
+    end_signals::block();
     ensureUtf8Environment();
 
     // One game per directory, before anything opens a file there; the lock

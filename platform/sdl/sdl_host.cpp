@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "form1.h"
+#include "notice_window.h"
+#include "signals.h"
 #include "surface_copy.h"
+#include "x11_window.h"
 
 namespace venmora {
 namespace {
@@ -20,6 +23,12 @@ constexpr auto kTimerInterval = std::chrono::milliseconds(1000);
 // How long the audio device stays open after the last sound has ended: long
 // enough to bridge the pauses of a match, short enough to let an idle game sleep.
 constexpr auto kSoundLinger = std::chrono::milliseconds(1000);
+
+// The game's window class, and its notice's: the desktop entry names it.
+constexpr const char* kWindowClass = "io.venmora.Venmora";
+
+// The host whose game a lost display ends.
+SdlHost* liveHost = nullptr;
 
 int twipsToPixels(double twips) { return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5)); }
 
@@ -57,6 +66,11 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
     // The window's surface is plain memory sent to the X server: no GPU renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The end signals are taken by a thread of ours (signals.h); SDL would make them a close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Unless the user names another, a class that does not hang on the program's file name.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
@@ -80,7 +94,9 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
-    return std::unique_ptr<SdlHost>(new SdlHost(window));
+    std::unique_ptr<SdlHost> host(new SdlHost(window));
+    host->watchForEnds();
+    return host;
 }
 
 SdlHost::SdlHost(SDL_Window* window)
@@ -100,10 +116,13 @@ SdlHost::SdlHost(SDL_Window* window)
 }
 
 SdlHost::~SdlHost() {
+    end_signals::stop();
+    form_ = nullptr;  // gone before the host
     sound_.reset();
     text_.reset();
     SDL_DestroyWindow(window_);
     SDL_Quit();
+    liveHost = nullptr;
 }
 
 void SdlHost::setIcon(const std::string& pngFile) {
@@ -120,11 +139,19 @@ void SdlHost::setIcon(const std::string& pngFile) {
         png_image_free(&png);
         return;
     }
-    const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    iconPixels_ = std::move(pixels);
+    iconW_ = static_cast<int>(png.width);
+    iconH_ = static_cast<int>(png.height);
+    if (SDL_Surface* icon = iconSurface()) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
+}
+
+SDL_Surface* SdlHost::iconSurface() {
+    if (iconPixels_.empty()) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(iconPixels_.data(), iconW_, iconH_, 32, iconW_ * 4,
+                                              SDL_PIXELFORMAT_ARGB8888);
 }
 
 double SdlHost::screenWidthTwips() const { return screenW_ * kTwipsPerPixel; }
@@ -174,7 +201,8 @@ void SdlHost::print(Image& canvas, int x, int y, int points, std::uint32_t colou
 void SdlHost::present(const Image& canvas) {
     printed_ = false;
     const Clock::time_point due = lastPresent_ + frame_;
-    if (Clock::now() < due) std::this_thread::sleep_until(due);
+    // A game that is being ended finishes its animation unpaced: no one watches it.
+    if (Clock::now() < due && !endPending_.load()) std::this_thread::sleep_until(due);
     lastPresent_ = Clock::now();
 
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -220,6 +248,7 @@ bool SdlHost::waitEvent(SDL_Event& e) {
 }
 
 void SdlHost::dispatch(const SDL_Event& e, bool modal) {
+    if (signalEvent_ != 0 && e.type == signalEvent_) return endBySignal();
     switch (e.type) {
     case SDL_QUIT:
         closeRequested(modal);
@@ -275,52 +304,71 @@ void SdlHost::run(Form1& form) {
 
 void SdlHost::sndPlaySound(const char* file, unsigned flags) { sound_->play(file, (flags & SND_ASYNC) == 0); }
 
-// SDL's box blocks its caller, so it runs on a helper thread while this loop
-// goes on delivering ticks and dropping the window's presses and moves.
-namespace {
-
-struct NoticeBox {
-    std::string message;
-    SDL_Window* parent;
-    std::uint32_t wakeEvent;
-    std::atomic<bool> done{false};
-};
-
-// An SDL thread rather than a std::thread: SDL frees its per-thread data only for its own.
-int showNoticeBox(void* arg) {
-    auto* box = static_cast<NoticeBox*>(arg);
-    const SDL_MessageBoxButtonData ok{
-        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
-    const SDL_MessageBoxData data{0, box->parent, "Venmora", box->message.c_str(), 1, &ok, nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0)
-        std::fprintf(stderr, "venmora: cannot show the notice \"%s\": %s\n", box->message.c_str(), SDL_GetError());
-    box->done.store(true);
-    SDL_Event e{};
-    e.type = box->wakeEvent;
-    SDL_PushEvent(&e);
-    return 0;
+void SdlHost::messageBox(std::string_view text) {
+    if (answerAtOnce_) return;
+    inNotice_ = true;
+    // On top and with the focus, whichever window had it when the close came:
+    // the game's window comes up first, the notice over it.
+    SDL_RaiseWindow(window_);
+    std::string error;
+    SDL_Surface* icon = iconSurface();
+    std::unique_ptr<NoticeWindow> notice = NoticeWindow::open(window_, text_.get(), icon, text, error);
+    if (icon) SDL_FreeSurface(icon);
+    if (!notice) {
+        std::fprintf(stderr, "venmora: cannot show the notice \"%.*s\": %s\n", static_cast<int>(text.size()),
+                     text.data(), error.c_str());
+    } else {
+        // Ticks go on while it is open; the game's window takes no presses or moves.
+        while (!notice->answered() && !answerAtOnce_) {
+            SDL_Event e;
+            if (waitEvent(e) && !notice->take(e)) dispatch(e, true);
+            tickIfDue();
+            closeSoundIfDue();
+        }
+        notice.reset();
+    }
+    inNotice_ = false;
 }
 
-}  // namespace
+void SdlHost::watchForEnds() {
+    signalEvent_ = SDL_RegisterEvents(1);
+    const std::uint32_t type = signalEvent_;
+    std::atomic<bool>* pending = &endPending_;
+    end_signals::start([type, pending](int sig) {
+        pending->store(true);
+        SDL_Event e{};
+        e.type = type;
+        e.user.code = sig;
+        SDL_PushEvent(&e);
+    });
+    liveHost = this;
+    x11::onDisplayLost([] {
+        if (liveHost) liveHost->displayLost();
+    });
+}
 
-// SDL's box blocks its caller, so it runs on a helper thread while this loop
-// goes on delivering ticks and dropping the window's presses and moves.
-void SdlHost::messageBox(std::string_view text) {
-    NoticeBox box{std::string(text), window_, wakeEvent_};
-    SDL_Thread* thread = SDL_CreateThread(showNoticeBox, "notice", &box);
-    if (!thread) {
-        showNoticeBox(&box);
-        return;
+// A signal ends the game as its close command does, with nobody there to
+// answer the notice: it is answered at once, or taken away if it is open.
+void SdlHost::endBySignal() {
+    answerAtOnce_ = true;
+    if (!closing_ && !quit_) closeRequested(false);
+}
+
+// Xlib's last call before the program ends: what a close would save is saved,
+// unless the game has saved already (the close is done, or stopped only at the
+// notice, which changes nothing before it is answered) or was ended by its
+// end menu, which saves nothing.
+void SdlHost::displayLost() {
+    answerAtOnce_ = true;
+    const bool save = form_ && !quit_ && (!closing_ || inNotice_);
+    quit_ = true;
+    if (save) {
+        std::int16_t cancel = 0;
+        form_->Form_Unload(cancel);
     }
-    // The program never ends while the box is open: this returns only once it has closed.
-    while (!box.done.load()) {
-        SDL_Event e;
-        if (waitEvent(e)) dispatch(e, true);
-        tickIfDue();
-        closeSoundIfDue();
-    }
-    SDL_WaitThread(thread, nullptr);
+    const char* display = SDL_getenv("DISPLAY");
+    std::fprintf(stderr, "venmora: lost the connection to the display %s; the game has ended%s\n",
+                 display ? display : "", save ? ", its records saved" : "");
 }
 
 void SdlHost::endProgram() { quit_ = true; }

@@ -1,15 +1,18 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host.h"
 #include "sound.h"
 #include "text_renderer.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace venmora {
@@ -17,7 +20,9 @@ namespace venmora {
 class Form1;
 
 // The real platform: one SDL window whose surface shows the canvas, Timer1 on
-// the event loop's deadline, sounds on SDL_mixer, the notice as SDL's message box.
+// the event loop's deadline, sounds on SDL_mixer, the notice as a small modal
+// window of its own. SIGTERM, SIGINT, SIGHUP and a lost display end the game as
+// its close command does, without waiting on the notice.
 class SdlHost final : public Host {
 public:
     using Clock = std::chrono::steady_clock;
@@ -91,6 +96,18 @@ private:
     std::uint32_t wakeEvent_ = 0;
     std::uint32_t soundEndedEvent_ = 0;
     std::optional<Clock::time_point> soundQuietAt_;  // when to close the quiet audio device
+
+    // Ending without the player: by a signal or with the display gone.
+    void watchForEnds();
+    void endBySignal();
+    void displayLost();
+    SDL_Surface* iconSurface();
+    std::uint32_t signalEvent_ = 0;
+    std::atomic<bool> endPending_{false};  // a signal came; set on the signal thread
+    bool answerAtOnce_ = false;  // nobody is there to answer the notice
+    bool inNotice_ = false;      // messageBox is waiting on the notice
+    std::vector<std::uint32_t> iconPixels_;  // 0xAARRGGBB, also the notice's icon
+    int iconW_ = 0, iconH_ = 0;
 };
 
 }  // namespace venmora
