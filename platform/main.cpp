@@ -22,8 +22,16 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// The game reads no typed text: libX11 would otherwise read the keyboard's
+// compose table (half a megabyte under UTF-8) while SDL opens the display.
+// Set for this process only, before any thread runs; the user's own settings stay.
+void leaveComposeTableUnread() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
+
 // SDL's X11 message box draws its text in the character type that the
 // environment names, and the forfeit notice is Japanese: it needs UTF-8 there.
+// Set once the display is open, so that SDL's keyboard set-up still works in
+// the plain locale and its cost, and once the helper threads have ended, as
+// nothing may read the environment while it changes.
 void ensureUtf8Environment() {
     const bool named = std::setlocale(LC_CTYPE, "") != nullptr;
     const bool utf8 = named && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -73,7 +81,7 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
-    ensureUtf8Environment();
+    leaveComposeTableUnread();
 
     Font font;
     Art art;
@@ -85,6 +93,7 @@ int main() {
     std::unique_ptr<SdlHost> host = SdlHost::create(displayError);
     join(fontThread);
     join(artThread);
+    ensureUtf8Environment();
 
     // One message, for the first of what the game cannot run without.
     if (!font.text) return fail(font.error);

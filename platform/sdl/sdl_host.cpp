@@ -42,6 +42,15 @@ std::int16_t buttonMask(Uint32 state) {
     return static_cast<std::int16_t>(mask);
 }
 
+// One frame of the display; 60 Hz where the display does not say.
+std::chrono::steady_clock::duration displayFrame() {
+    SDL_DisplayMode mode{};
+    int hz = 0;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0) hz = 60;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(1'000'000'000 / hz));
+}
+
 std::int16_t shiftCode() {
     const SDL_Keymod mod = SDL_GetModState();
     int code = 0;
@@ -57,6 +66,8 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
     // The window's surface is plain memory sent to the X server: no GPU renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that gives the window the focus is a press like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
@@ -84,22 +95,26 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
 }
 
 SdlHost::SdlHost(SDL_Window* window)
-    : window_(window), random_(makeClockRandom()), sound_(std::make_unique<SoundPlayer>()) {
+    : window_(window),
+      random_(makeClockRandom()),
+      sound_(std::make_unique<SoundPlayer>()),
+      pacer_(*this, displayFrame()) {
     SDL_DisplayMode mode{};
-    int hz = 0;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         screenW_ = mode.w;
         screenH_ = mode.h;
-        hz = mode.refresh_rate;
     }
-    if (hz <= 0) hz = 60;
-    frame_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000 / hz));
+    if (const char* log = SDL_getenv("VENMORA_BENCH_PRESENT_LOG"); log && *log) presentLog_ = std::fopen(log, "w");
+    // The surface's shared memory is set up now, while the font and the
+    // pictures are still being read, rather than on the first show.
+    SDL_GetWindowSurface(window_);
     wakeEvent_ = SDL_RegisterEvents(2);
     soundEndedEvent_ = wakeEvent_ + 1;
     sound_->setFinishedEvent(soundEndedEvent_);
 }
 
 SdlHost::~SdlHost() {
+    if (presentLog_) std::fclose(presentLog_);
     sound_.reset();
     text_.reset();
     SDL_DestroyWindow(window_);
@@ -156,35 +171,40 @@ void SdlHost::show(Form1& form) {
     // Only a mapped window knows its frame.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top || left)) placeWindow();
-    present(*canvas_);
+    pacer_.showNow(*canvas_);
 }
 
 void SdlHost::refresh(const Image& canvas) {
     canvas_ = &canvas;
-    if (visible_) present(canvas);
+    if (visible_) pacer_.refresh(canvas);
 }
 
 void SdlHost::print(Image& canvas, int x, int y, int points, std::uint32_t colour, std::string_view utf8) {
     if (text_) text_->print(canvas, x, y, points, colour, utf8);
-    printed_ = true;
+    pacer_.printed();
 }
 
-// Each present is one whole displayed frame, never more than one per frame of
-// the display, so an animation runs at the display's pace.
-void SdlHost::present(const Image& canvas) {
-    printed_ = false;
-    const Clock::time_point due = lastPresent_ + frame_;
-    if (Clock::now() < due) std::this_thread::sleep_until(due);
-    lastPresent_ = Clock::now();
+FramePacer::TimePoint SdlHost::now() { return Clock::now(); }
 
+void SdlHost::sleepUntil(FramePacer::TimePoint when) { std::this_thread::sleep_until(when); }
+
+// One whole frame on the screen.
+void SdlHost::show(const Image& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    copyCanvasToSurface(canvas, surface);
+    copyCanvasToSurface(frame, surface);
     SDL_UpdateWindowSurface(window_);
+    if (presentLog_)
+        std::fprintf(presentLog_, "%lld\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count()));
 }
 
-void SdlHost::presentIfPrinted() {
-    if (printed_ && form_) present(form_->canvas());
+template <class Handler>
+void SdlHost::runHandler(Handler&& handler) {
+    const std::uint64_t outer = pacer_.handlerBegins();
+    handler();
+    pacer_.handlerEnds(outer, form_->canvas());
 }
 
 void SdlHost::setTimerEnabled(bool enabled) {
@@ -198,8 +218,7 @@ void SdlHost::tickIfDue() {
     const Clock::time_point now = Clock::now();
     if (now < nextTick_) return;
     while (nextTick_ <= now) nextTick_ += kTimerInterval;
-    form_->Timer1_Timer();
-    presentIfPrinted();
+    runHandler([&] { form_->Timer1_Timer(); });
 }
 
 void SdlHost::closeSoundIfDue() {
@@ -209,8 +228,10 @@ void SdlHost::closeSoundIfDue() {
 }
 
 bool SdlHost::waitEvent(SDL_Event& e) {
+    pacer_.showDue();
     std::optional<Clock::time_point> deadline = soundQuietAt_;
     if (timerOn_ && (!deadline || nextTick_ < *deadline)) deadline = nextTick_;
+    if (const auto frame = pacer_.due(); frame && (!deadline || *frame < *deadline)) deadline = *frame;
     if (!deadline) return SDL_WaitEvent(&e) == 1;
     const auto left = *deadline - Clock::now();
     if (left <= Clock::duration::zero()) return SDL_PollEvent(&e) == 1;
@@ -225,20 +246,22 @@ void SdlHost::dispatch(const SDL_Event& e, bool modal) {
         closeRequested(modal);
         return;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && canvas_) present(*canvas_);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && canvas_ && visible_) pacer_.repaint(*canvas_);
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested(modal);
         return;
     case SDL_MOUSEBUTTONDOWN:
         if (modal) return;
-        form_->Form_MouseDown(buttonCode(e.button.button), shiftCode(), static_cast<float>(e.button.x),
-                              static_cast<float>(e.button.y));
-        presentIfPrinted();
+        runHandler([&] {
+            form_->Form_MouseDown(buttonCode(e.button.button), shiftCode(), static_cast<float>(e.button.x),
+                                  static_cast<float>(e.button.y));
+        });
         return;
     case SDL_MOUSEMOTION:
         if (modal) return;
-        form_->Form_MouseMove(buttonMask(e.motion.state), shiftCode(), static_cast<float>(e.motion.x),
-                              static_cast<float>(e.motion.y));
-        presentIfPrinted();
+        runHandler([&] {
+            form_->Form_MouseMove(buttonMask(e.motion.state), shiftCode(), static_cast<float>(e.motion.x),
+                                  static_cast<float>(e.motion.y));
+        });
         return;
     default:
         if (e.type == soundEndedEvent_) soundQuietAt_ = Clock::now() + kSoundLinger;
@@ -252,8 +275,7 @@ void SdlHost::closeRequested(bool modal) {
     if (modal || closing_) return;
     closing_ = true;
     std::int16_t cancel = 0;
-    form_->Form_Unload(cancel);
-    presentIfPrinted();
+    runHandler([&] { form_->Form_Unload(cancel); });
     if (cancel == 0)
         quit_ = true;
     else
