@@ -10,7 +10,7 @@ packages=(
   libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils
+  xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils openbox
   libx11-dev xfonts-base libpng-dev
 )
 
