@@ -104,7 +104,11 @@ SdlHost::SdlHost(SDL_Window* window)
         screenW_ = mode.w;
         screenH_ = mode.h;
     }
-    if (const char* log = SDL_getenv("VENMORA_BENCH_PRESENT_LOG"); log && *log) presentLog_ = std::fopen(log, "w");
+    if (const char* log = SDL_getenv("VENMORA_BENCH_PRESENT_LOG"); log && *log) {
+        presentLog_ = std::fopen(log, "w");
+        // Line by line: the benchmark may end the game by a signal.
+        if (presentLog_) std::setvbuf(presentLog_, nullptr, _IOLBF, 0);
+    }
     // The surface's shared memory is set up now, while the font and the
     // pictures are still being read, rather than on the first show.
     SDL_GetWindowSurface(window_);
