@@ -24,7 +24,7 @@ public:
     public:
         virtual TimePoint now() = 0;
         virtual void sleepUntil(TimePoint when) = 0;
-        virtual void show(const Image& frame) = 0;
+        virtual void present(const Image& frame) = 0;
 
     protected:
         ~Screen() = default;
@@ -115,7 +115,7 @@ public:
 
 private:
     void showAt(TimePoint when, const Image& frame) {
-        screen_.show(frame);
+        screen_.present(frame);
         // On time, the next frame is one frame after this one's deadline, so
         // that waking late by a little never adds up. A frame more than half a
         // frame late starts the count afresh from when it was shown: after an

@@ -22,16 +22,15 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// The game reads no typed text: libX11 would otherwise read the keyboard's
-// compose table (half a megabyte under UTF-8) while SDL opens the display.
-// Set for this process only, before any thread runs; the user's own settings stay.
+// The game reads no typed text, so libX11 need not read the compose table
+// (half a megabyte under UTF-8) while SDL opens the display; this process only.
 void leaveComposeTableUnread() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
 
 // SDL's X11 message box draws its text in the character type that the
 // environment names, and the forfeit notice is Japanese: it needs UTF-8 there.
-// Set once the display is open, so that SDL's keyboard set-up still works in
-// the plain locale and its cost, and once the helper threads have ended, as
-// nothing may read the environment while it changes.
+// Set once the display is open, so that SDL's keyboard set-up runs in the
+// user's own locale rather than pay for a UTF-8 one, and once the helper
+// threads have ended, as nothing may read the environment while it changes.
 void ensureUtf8Environment() {
     const bool named = std::setlocale(LC_CTYPE, "") != nullptr;
     const bool utf8 = named && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -81,7 +80,7 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
-    leaveComposeTableUnread();
+    leaveComposeTableUnread();  // before any thread runs
 
     Font font;
     Art art;

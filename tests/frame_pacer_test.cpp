@@ -34,7 +34,7 @@ public:
         sleeps.push_back(when);
         if (clock < when) clock = when + overshoot;
     }
-    void show(const Image& frame) override { shown.push_back({clock, frame.pixels.at(0)}); }
+    void present(const Image& frame) override { shown.push_back({clock, frame.pixels.at(0)}); }
 
     void pass(Duration d) { clock += d; }
 };

@@ -193,7 +193,7 @@ FramePacer::TimePoint SdlHost::now() { return Clock::now(); }
 void SdlHost::sleepUntil(FramePacer::TimePoint when) { std::this_thread::sleep_until(when); }
 
 // One whole frame on the screen.
-void SdlHost::show(const Image& frame) {
+void SdlHost::present(const Image& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     copyCanvasToSurface(frame, surface);

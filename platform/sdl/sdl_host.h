@@ -62,7 +62,7 @@ private:
     // FramePacer::Screen: the window's surface.
     FramePacer::TimePoint now() override;
     void sleepUntil(FramePacer::TimePoint when) override;
-    void show(const Image& frame) override;
+    void present(const Image& frame) override;
 
     void placeWindow();
     // One event to the game; presses and moves are dropped while `modal`.
