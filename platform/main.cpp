@@ -23,8 +23,12 @@ int fail(const std::string& message) {
 }
 
 // The game reads no typed text, so libX11 need not read the compose table
-// (half a megabyte under UTF-8) while SDL opens the display; this process only.
-void leaveComposeTableUnread() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
+// (half a megabyte under UTF-8) nor reach an input method server while SDL
+// opens the display. Set in this process only.
+void leaveTextInputUnset() {
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    setenv("XMODIFIERS", "@im=none", 1);
+}
 
 // SDL's X11 message box draws its text in the character type that the
 // environment names, and the forfeit notice is Japanese: it needs UTF-8 there.
@@ -80,7 +84,7 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
-    leaveComposeTableUnread();  // before any thread runs
+    leaveTextInputUnset();  // before any thread runs
 
     Font font;
     Art art;
