@@ -47,7 +47,7 @@ for loc in "${locales[@]}"; do
   in_locale=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES "LANG=$loc")
   : >"$work/game.us"
   : >"$work/bare.us"
-  for i in $(seq "$runs"); do
+  for _ in $(seq "$runs"); do
     time_once "${in_locale[@]}" "$game" >>"$work/game.us"
     time_once "${in_locale[@]}" "$bare" >>"$work/bare.us"
   done

@@ -58,7 +58,7 @@ game_focused && die "the game still has the focus after clicking the other windo
 note "the other window has the focus"
 
 # Phase 2 still: the call banner waits for the player's hand.
-shot && opening_done || die "the game left the round's start before the click"
+if ! shot || ! opening_done; then die "the game left the round's start before the click"; fi
 
 # One real click on the rock button: the pointer goes there, then one press.
 xdotool mousemove --window "$WIN" --sync "$(button_x 1)" $BUTTON_Y
