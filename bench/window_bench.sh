@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game's window against a bare SDL2 window under Xvfb: time to the first
-# presented frame, CPU while idle at the title screen, peak memory.
+# presented frame in each locale, CPU while idle at the title screen, peak memory.
 #   bench/window_bench.sh <venmora> <bare_window> [runs]
 set -uo pipefail
 game=$(realpath "$1")
@@ -27,7 +27,8 @@ now_ns() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
 # --- Start-up: launch to the first present, the program ending right after it --------
-# Interleaved, so that a busy moment of the machine falls on both alike.
+# Interleaved, so that a busy moment of the machine falls on both alike; once
+# per locale, as what libX11 reads at start-up depends on it.
 time_once() { # command...
   local t0 t1
   t0=$(now_ns)
@@ -38,17 +39,25 @@ time_once() { # command...
 "$game" >/dev/null 2>&1 </dev/null & # warm the caches once
 sleep 1; kill -9 $! 2>/dev/null; wait $! 2>/dev/null
 time_once "$bare" >/dev/null
-: >"$work/game.us"
-: >"$work/bare.us"
-for i in $(seq "$runs"); do
-  time_once "$game" >>"$work/game.us"
-  time_once "$bare" >>"$work/bare.us"
+locales=(C.UTF-8)
+locale -a 2>/dev/null | grep -qix 'en_US.utf8' && locales+=(en_US.UTF-8)
+locales+=(C)
+for loc in "${locales[@]}"; do
+  case $loc in C) target=1.2 ;; *) target=1.0 ;; esac
+  in_locale=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES "LANG=$loc")
+  : >"$work/game.us"
+  : >"$work/bare.us"
+  for _ in $(seq "$runs"); do
+    time_once "${in_locale[@]}" "$game" >>"$work/game.us"
+    time_once "${in_locale[@]}" "$bare" >>"$work/bare.us"
+  done
+  game_us=$(median <"$work/game.us")
+  bare_us=$(median <"$work/bare.us")
+  ratio=$(awk -v g="$game_us" -v b="$bare_us" 'BEGIN {printf "%.2f", g / b}')
+  echo "start-up to the first present under LANG=$loc (median of $runs): game $((game_us / 1000)).$(((game_us % 1000) / 100)) ms," \
+    "bare SDL2 window $((bare_us / 1000)).$(((bare_us % 1000) / 100)) ms," \
+    "ratio $ratio (target <= $target: $(awk -v r="$ratio" -v t="$target" 'BEGIN {print (r <= t) ? "ok" : "OVER"}'))"
 done
-game_us=$(median <"$work/game.us")
-bare_us=$(median <"$work/bare.us")
-echo "start-up to the first present (median of $runs): game $((game_us / 1000)).$(((game_us % 1000) / 100)) ms," \
-  "bare SDL2 window $((bare_us / 1000)).$(((bare_us % 1000) / 100)) ms," \
-  "ratio $(awk -v g="$game_us" -v b="$bare_us" 'BEGIN {printf "%.2f", g / b}') (target <= 1.5)"
 
 # --- Idle at the title screen and peak memory -----------------------------------------------
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

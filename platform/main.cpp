@@ -24,8 +24,17 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// The game reads no typed text, so libX11 need not read the compose table
+// (half a megabyte under UTF-8) nor reach an input method server while SDL
+// opens the display. Set in this process only.
+void leaveTextInputUnset() {
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    setenv("XMODIFIERS", "@im=none", 1);
+}
+
 // SDL's X11 message box draws its text in the character type that the
-// environment names, and the forfeit notice is Japanese: it needs UTF-8 there.
+// environment names, and a directory's name may be anything: it needs UTF-8
+// there. Only the box that refuses a second game uses it, so only it pays.
 void ensureUtf8Environment() {
     const bool named = std::setlocale(LC_CTYPE, "") != nullptr;
     const bool utf8 = named && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -75,9 +84,10 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
-    // Before any thread starts, so that every thread has them blocked.
+    // Before any thread starts, so that every thread has them blocked and none
+    // reads the environment while it is set.
     end_signals::block();
-    ensureUtf8Environment();
+    leaveTextInputUnset();
 
     // One game per directory, before anything opens a file there; the lock
     // lasts as long as the process.
@@ -85,6 +95,7 @@ int main() {
     if (lock.state() == records_lock::DirectoryLock::State::Busy) {
         const std::string text = "Venmora is already running in " + records_lock::currentDirectory();
         std::fprintf(stderr, "venmora: %s\n", text.c_str());
+        ensureUtf8Environment();
         SDL_ShowSimpleMessageBox(0, "Venmora", text.c_str(), nullptr);
         return 1;
     }

@@ -51,6 +51,15 @@ std::int16_t buttonMask(Uint32 state) {
     return static_cast<std::int16_t>(mask);
 }
 
+// One frame of the display; 60 Hz where the display does not say.
+std::chrono::steady_clock::duration displayFrame() {
+    SDL_DisplayMode mode{};
+    int hz = 0;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0) hz = 60;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(1'000'000'000 / hz));
+}
+
 std::int16_t shiftCode() {
     const SDL_Keymod mod = SDL_GetModState();
     int code = 0;
@@ -71,6 +80,8 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
     // Unless the user names another, a class that does not hang on the program's file name.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+    // The click that gives the window the focus is a press like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
@@ -100,22 +111,29 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
 }
 
 SdlHost::SdlHost(SDL_Window* window)
-    : window_(window), random_(makeClockRandom()), sound_(std::make_unique<SoundPlayer>()) {
+    : window_(window),
+      random_(makeClockRandom()),
+      sound_(std::make_unique<SoundPlayer>()),
+      pacer_(*this, displayFrame()) {
     SDL_DisplayMode mode{};
-    int hz = 0;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         screenW_ = mode.w;
         screenH_ = mode.h;
-        hz = mode.refresh_rate;
     }
-    if (hz <= 0) hz = 60;
-    frame_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000 / hz));
-    wakeEvent_ = SDL_RegisterEvents(2);
-    soundEndedEvent_ = wakeEvent_ + 1;
+    if (const char* log = SDL_getenv("VENMORA_BENCH_PRESENT_LOG"); log && *log) {
+        presentLog_ = std::fopen(log, "w");
+        // Line by line: the benchmark may end the game by a signal.
+        if (presentLog_) std::setvbuf(presentLog_, nullptr, _IOLBF, 0);
+    }
+    // The surface's shared memory is set up now, while the font and the
+    // pictures are still being read, rather than on the first show.
+    SDL_GetWindowSurface(window_);
+    soundEndedEvent_ = SDL_RegisterEvents(1);
     sound_->setFinishedEvent(soundEndedEvent_);
 }
 
 SdlHost::~SdlHost() {
+    if (presentLog_) std::fclose(presentLog_);
     end_signals::stop();
     form_ = nullptr;  // gone before the host
     sound_.reset();
@@ -183,36 +201,43 @@ void SdlHost::show(Form1& form) {
     // Only a mapped window knows its frame.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top || left)) placeWindow();
-    present(*canvas_);
+    pacer_.showNow(*canvas_);
 }
 
 void SdlHost::refresh(const Image& canvas) {
     canvas_ = &canvas;
-    if (visible_) present(canvas);
+    if (visible_) pacer_.refresh(canvas);
 }
 
 void SdlHost::print(Image& canvas, int x, int y, int points, std::uint32_t colour, std::string_view utf8) {
     if (text_) text_->print(canvas, x, y, points, colour, utf8);
-    printed_ = true;
+    pacer_.printed();
 }
 
-// Each present is one whole displayed frame, never more than one per frame of
-// the display, so an animation runs at the display's pace.
-void SdlHost::present(const Image& canvas) {
-    printed_ = false;
-    const Clock::time_point due = lastPresent_ + frame_;
-    // A game that is being ended finishes its animation unpaced: no one watches it.
-    if (Clock::now() < due && !endPending_.load()) std::this_thread::sleep_until(due);
-    lastPresent_ = Clock::now();
+FramePacer::TimePoint SdlHost::now() { return Clock::now(); }
 
+// A game that is being ended finishes its animation unpaced: no one watches it.
+void SdlHost::sleepUntil(FramePacer::TimePoint when) {
+    if (!endPending_.load()) std::this_thread::sleep_until(when);
+}
+
+// One whole frame on the screen.
+void SdlHost::present(const Image& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    copyCanvasToSurface(canvas, surface);
+    copyCanvasToSurface(frame, surface);
     SDL_UpdateWindowSurface(window_);
+    if (presentLog_)
+        std::fprintf(presentLog_, "%lld\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count()));
 }
 
-void SdlHost::presentIfPrinted() {
-    if (printed_ && form_) present(form_->canvas());
+template <class Handler>
+void SdlHost::runHandler(Handler&& handler) {
+    const std::uint64_t outer = pacer_.handlerBegins();
+    handler();
+    pacer_.handlerEnds(outer, form_->canvas());
 }
 
 void SdlHost::setTimerEnabled(bool enabled) {
@@ -226,8 +251,7 @@ void SdlHost::tickIfDue() {
     const Clock::time_point now = Clock::now();
     if (now < nextTick_) return;
     while (nextTick_ <= now) nextTick_ += kTimerInterval;
-    form_->Timer1_Timer();
-    presentIfPrinted();
+    runHandler([&] { form_->Timer1_Timer(); });
 }
 
 void SdlHost::closeSoundIfDue() {
@@ -237,8 +261,10 @@ void SdlHost::closeSoundIfDue() {
 }
 
 bool SdlHost::waitEvent(SDL_Event& e) {
+    pacer_.showDue();
     std::optional<Clock::time_point> deadline = soundQuietAt_;
     if (timerOn_ && (!deadline || nextTick_ < *deadline)) deadline = nextTick_;
+    if (const auto frame = pacer_.due(); frame && (!deadline || *frame < *deadline)) deadline = *frame;
     if (!deadline) return SDL_WaitEvent(&e) == 1;
     const auto left = *deadline - Clock::now();
     if (left <= Clock::duration::zero()) return SDL_PollEvent(&e) == 1;
@@ -254,20 +280,22 @@ void SdlHost::dispatch(const SDL_Event& e, bool modal) {
         closeRequested(modal);
         return;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && canvas_) present(*canvas_);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && canvas_ && visible_) pacer_.repaint(*canvas_);
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested(modal);
         return;
     case SDL_MOUSEBUTTONDOWN:
         if (modal) return;
-        form_->Form_MouseDown(buttonCode(e.button.button), shiftCode(), static_cast<float>(e.button.x),
-                              static_cast<float>(e.button.y));
-        presentIfPrinted();
+        runHandler([&] {
+            form_->Form_MouseDown(buttonCode(e.button.button), shiftCode(), static_cast<float>(e.button.x),
+                                  static_cast<float>(e.button.y));
+        });
         return;
     case SDL_MOUSEMOTION:
         if (modal) return;
-        form_->Form_MouseMove(buttonMask(e.motion.state), shiftCode(), static_cast<float>(e.motion.x),
-                              static_cast<float>(e.motion.y));
-        presentIfPrinted();
+        runHandler([&] {
+            form_->Form_MouseMove(buttonMask(e.motion.state), shiftCode(), static_cast<float>(e.motion.x),
+                                  static_cast<float>(e.motion.y));
+        });
         return;
     default:
         if (e.type == soundEndedEvent_) soundQuietAt_ = Clock::now() + kSoundLinger;
@@ -281,8 +309,7 @@ void SdlHost::closeRequested(bool modal) {
     if (modal || closing_) return;
     closing_ = true;
     std::int16_t cancel = 0;
-    form_->Form_Unload(cancel);
-    presentIfPrinted();
+    runHandler([&] { form_->Form_Unload(cancel); });
     if (cancel == 0)
         quit_ = true;
     else

@@ -2,11 +2,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "frame_pacer.h"
 #include "host.h"
 #include "sound.h"
 #include "text_renderer.h"
@@ -23,7 +25,7 @@ class Form1;
 // the event loop's deadline, sounds on SDL_mixer, the notice as a small modal
 // window of its own. SIGTERM, SIGINT, SIGHUP and a lost display end the game as
 // its close command does, without waiting on the notice.
-class SdlHost final : public Host {
+class SdlHost final : public Host, private FramePacer::Screen {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -62,16 +64,23 @@ public:
 private:
     explicit SdlHost(SDL_Window* window);
 
-    void present(const Image& canvas);
+    // FramePacer::Screen: the window's surface.
+    FramePacer::TimePoint now() override;
+    void sleepUntil(FramePacer::TimePoint when) override;
+    void present(const Image& frame) override;
+
     void placeWindow();
     // One event to the game; presses and moves are dropped while `modal`.
     void dispatch(const SDL_Event& e, bool modal);
     void closeRequested(bool modal);
-    // Waits for one event or the next tick; true if an event came.
+    // One handler of the game, for the pacing of what it shows.
+    template <class Handler>
+    void runHandler(Handler&& handler);
+    // Shows a frame that has come due, then waits for one event, the next
+    // tick or the next frame to show; true if an event came.
     bool waitEvent(SDL_Event& e);
     // Delivers one tick if one is due, however many fell due while the game was busy.
     void tickIfDue();
-    void presentIfPrinted();
     // Closes the audio device once the last sound has been over for a while.
     void closeSoundIfDue();
 
@@ -88,12 +97,10 @@ private:
 
     bool timerOn_ = false;
     Clock::time_point nextTick_{};
-    bool printed_ = false;  // text printed since the last present
     bool quit_ = false;
     bool closing_ = false;
-    Clock::duration frame_{};
-    Clock::time_point lastPresent_{};
-    std::uint32_t wakeEvent_ = 0;
+    FramePacer pacer_;
+    std::FILE* presentLog_ = nullptr;  // for the benchmarks: when each frame went on screen
     std::uint32_t soundEndedEvent_ = 0;
     std::optional<Clock::time_point> soundQuietAt_;  // when to close the quiet audio device
 

@@ -241,6 +241,9 @@ if [ -z "$box" ]; then
   cat "$run2/stderr.txt"
 else
   ok "the notice is open"
+  # It opens over the middle of the game; aside, the board shows whole (no
+  # window manager here, so the move is the client's own).
+  xdotool windowmove "$box" 400 0 2>/dev/null || true
   shot "$window" notice-opened
   # The tick that ends the banner's rest slides it out and calls "じゃんけん".
   if poll_shot 3000 notice-after-tick janken_shown notice-after-tick; then

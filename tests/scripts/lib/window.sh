@@ -71,11 +71,8 @@ win_setup() {
 win_cleanup() {
     local rc=$?
     if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then
-        # The notice box runs in a child of the game, which takes no SIGTERM.
-        local kids
-        kids=$(pgrep -P "$GAME_PID" 2>/dev/null || true)
-        # shellcheck disable=SC2086
-        kill -9 "$GAME_PID" $kids 2>/dev/null || true
+        # Killed outright: a signal would make the game save as a close does.
+        kill -9 "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
     fi
     if [ -n "${XVFB_PID:-}" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
