@@ -76,7 +76,10 @@ bool writeAll(int fd, std::string_view bytes) {
 // The n-th name for a damaged copy: path.bad, then path.bad.1, .2, ...
 std::string badName(const char* path, int n) {
     std::string name = std::string(path) + ".bad";
-    if (n > 0) name += "." + std::to_string(n);
+    if (n > 0) {
+        name += '.';
+        name += std::to_string(n);
+    }
     return name;
 }
 
