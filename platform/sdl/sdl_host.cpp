@@ -1,7 +1,6 @@
 #include "sdl_host.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <atomic>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "form1.h"
+#include "picture_files.h"
 #include "surface_copy.h"
 
 namespace venmora {
@@ -107,23 +107,16 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::setIcon(const std::string& pngFile) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, pngFile.c_str())) return;
-    if (png.width > 256 || png.height > 256) {
-        png_image_free(&png);
+    Image icon;
+    std::string error;
+    if (!loadIcon(pngFile, icon, error)) {
+        std::fprintf(stderr, "venmora: %s\n", error.c_str());
         return;
     }
-    png.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words, its transparency kept
-    std::vector<Uint32> pixels(static_cast<std::size_t>(png.width) * png.height);
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return;
-    }
-    const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                                  icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
 }
 
