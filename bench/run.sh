@@ -13,3 +13,4 @@ bash bench/window_bench.sh build/bench/platform/venmora build/bench/bench/bare_w
 # so that the cost of an open audio device shows on a machine without sound too.
 timeout --kill-after=10 300 bash bench/end_menu_idle.sh build/bench/platform/venmora .
 SDL_AUDIODRIVER=dummy timeout --kill-after=10 300 bash bench/end_menu_idle.sh build/bench/platform/venmora .
+timeout --kill-after=10 300 bash bench/sound_bench.sh build/bench/platform/venmora .

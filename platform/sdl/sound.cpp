@@ -68,9 +68,9 @@ bool loadMixer(std::string& error) {
     return all;
 }
 
-// 512 frames (11.6 ms) at 44.1 kHz: short enough that a sound reaches the
-// sound server well within 20 ms of the press that starts it, long enough
-// that the server is never left waiting for the next buffer.
+// 512 frames (11.6 ms) at 44.1 kHz: a sound reaches the sound server some
+// 20 ms after the press that starts it, where 1,024 frames took 26 ms; at 256
+// frames a busy machine left the server waiting for the next buffer.
 constexpr int kBufferFrames = 512;
 // One sound playing and the ones cut off just before it, fading out.
 constexpr int kChannels = 4;
