@@ -30,7 +30,10 @@ PULSE_PID="" BARE_PID=""
 stop_extras() {
     local p
     for p in "$BARE_PID" "$PULSE_PID"; do
-        if [ -n "$p" ]; then kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; fi
+        if [ -n "$p" ]; then
+            kill "$p" 2>/dev/null || true
+            wait "$p" 2>/dev/null || true
+        fi
     done
     return 0
 }
@@ -158,9 +161,7 @@ memory() { # label
 }
 memory "with the sound server"
 # No device at all: no server to reach, and no card for ALSA.
-(
-    unset SDL_AUDIODRIVER
-    export PULSE_SERVER="unix:$WORK/no-server"
-    memory "with no audio device"
-    grep -q '^venmora: no sound:' "$GAME_LOG" || echo "(the game found an audio device even so: $(grep -c . "$GAME_LOG") lines in its log)"
-)
+unset SDL_AUDIODRIVER
+export PULSE_SERVER="unix:$WORK/no-server"
+memory "with no audio device"
+grep -q '^venmora: no sound:' "$GAME_LOG" || echo "(the game found an audio device even so)"
