@@ -34,41 +34,38 @@ int linesMentioning(const std::string& text, const std::string& what) {
     return n;
 }
 
-// A mono sound written as 16-bit stereo at the device's rate, so that the
-// device plays its samples unchanged.
+// A sound written as 16-bit mono at the mixer's rate, so that the mixer
+// plays its samples unchanged.
 void writeWave(const std::string& name, const std::vector<std::int16_t>& mono) {
     std::ofstream out(name, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto dataBytes = static_cast<std::uint32_t>(mono.size() * 4);
+    const auto dataBytes = static_cast<std::uint32_t>(mono.size() * 2);
     out.write("RIFF", 4);
     u32(36 + dataBytes);
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);  // PCM
-    u16(2);
+    u16(1);
     u32(SoundPlayer::kRate);
-    u32(SoundPlayer::kRate * 4);
-    u16(4);
+    u32(SoundPlayer::kRate * 2);
+    u16(2);
     u16(16);
     out.write("data", 4);
     u32(dataBytes);
-    for (std::int16_t s : mono) {
-        u16(static_cast<std::uint16_t>(s));
-        u16(static_cast<std::uint16_t>(s));
-    }
+    for (std::int16_t s : mono) u16(static_cast<std::uint16_t>(s));
 }
 
 // A steady level for a second.
 std::vector<std::int16_t> steady() { return std::vector<std::int16_t>(SoundPlayer::kRate, 8000); }
 
-// A triangle from 5 to 30005 and back in steps of 5, 0.68 s: every sample is
-// non-zero, and a restart shows as a break in the slope.
+// A triangle from 5 to 30005 and back in steps of 10, 0.68 s: every sample
+// is non-zero, and a restart shows as a break in the slope.
 std::vector<std::int16_t> triangle() {
-    std::vector<std::int16_t> s(30000);
+    std::vector<std::int16_t> s(15000);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const int phase = static_cast<int>(i % 12000);
-        s[i] = static_cast<std::int16_t>(5 + 5 * (phase < 6000 ? phase : 12000 - phase));
+        const int phase = static_cast<int>(i % 6000);
+        s[i] = static_cast<std::int16_t>(5 + 10 * (phase < 3000 ? phase : 6000 - phase));
     }
     return s;
 }
@@ -79,31 +76,23 @@ int largestStep(const std::vector<std::int16_t>& s, std::size_t from, std::size_
     return step;
 }
 
-// What the device played, left channel; the right one must match it.
+// What the mixer made, every buffer in order.
 class Heard {
 public:
     SoundPlayer::Listener listener() {
         return [this](const std::int16_t* samples, std::size_t count) {
             std::lock_guard<std::mutex> lock(mutex_);
-            for (std::size_t i = 0; i + 1 < count; i += 2) {
-                left_.push_back(samples[i]);
-                if (samples[i] != samples[i + 1]) ++unequal_;
-            }
+            samples_.insert(samples_.end(), samples, samples + count);
         };
     }
-    std::vector<std::int16_t> left() {
+    std::vector<std::int16_t> samples() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return left_;
-    }
-    int unequal() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return unequal_;
+        return samples_;
     }
 
 private:
     std::mutex mutex_;
-    std::vector<std::int16_t> left_;
-    int unequal_ = 0;
+    std::vector<std::int16_t> samples_;
 };
 
 // Index of the first sample that is not silence, or the size if there is none.
@@ -154,8 +143,7 @@ TEST_P(CutOff, OldSoundFadesAwayAtOnceAndTheNewOnePlaysFromItsBeginning) {
     // Long enough for anything of the first sound that would come back.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     sound.listen(nullptr);
-    const std::vector<std::int16_t> out = heard.left();
-    EXPECT_EQ(heard.unequal(), 0);
+    const std::vector<std::int16_t> out = heard.samples();
 
     // The first sound from its beginning, up to the cut.
     const std::size_t start = firstSound(out);
@@ -217,7 +205,7 @@ TEST_F(Sound, BadFilesAreSaidOnceThenSilentAndTheNextSoundStillPlays) {
     EXPECT_EQ(linesMentioning(said, "broken.wav"), 1) << said;
     EXPECT_EQ(linesMentioning(said, "triangle.wav"), 0) << said;
     // The good sound was heard whole, from its first sample to its last.
-    const std::vector<std::int16_t> out = heard.left(), good = triangle();
+    const std::vector<std::int16_t> out = heard.samples(), good = triangle();
     const std::size_t start = firstSound(out);
     ASSERT_GE(out.size(), start + good.size()) << "the good sound was not heard whole";
     EXPECT_TRUE(std::equal(good.begin(), good.end(), out.begin() + static_cast<std::ptrdiff_t>(start)));
@@ -252,7 +240,7 @@ TEST_P(SpecialFile, IsRefusedWithOneLineAndTheGameGoesOn) {
     EXPECT_EQ(linesMentioning(said, "venmora: "), 1) << said;
     EXPECT_EQ(linesMentioning(said, "odd.wav"), 1) << said;
     EXPECT_EQ(linesMentioning(said, GetParam().reason), 1) << said;
-    const std::vector<std::int16_t> out = heard.left();
+    const std::vector<std::int16_t> out = heard.samples();
     EXPECT_GE(out.size(), firstSound(out) + triangle().size()) << "the next sound was not heard";
 }
 
@@ -284,7 +272,7 @@ TEST_F(Sound, ClosingWhenQuietAndReopeningKeepsPlaying) {
     sound.play("missing.wav", false);
     sound.play("pon3.wav", true);
     sound.closeIfQuiet();
-    const std::size_t before = heard.left().size();
+    const std::size_t before = heard.samples().size();
     sound.play("missing.wav", false);
     sound.play("triangle.wav", true);
     sound.closeIfQuiet();
@@ -293,7 +281,7 @@ TEST_F(Sound, ClosingWhenQuietAndReopeningKeepsPlaying) {
     EXPECT_EQ(linesMentioning(said, "missing.wav"), 1) << said;
     EXPECT_EQ(linesMentioning(said, "no sound"), 0) << said;
     // The reopened device played the second sound whole.
-    std::vector<std::int16_t> after = heard.left();
+    std::vector<std::int16_t> after = heard.samples();
     after.erase(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before));
     const std::vector<std::int16_t> good = triangle();
     const std::size_t start = firstSound(after);

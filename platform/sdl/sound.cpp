@@ -68,10 +68,10 @@ bool loadMixer(std::string& error) {
     return all;
 }
 
-// 512 frames (11.6 ms) at 44.1 kHz: a sound reaches the sound server some
-// 20 ms after the press that starts it, where 1,024 frames took 26 ms; at 256
-// frames a busy machine left the server waiting for the next buffer.
-constexpr int kBufferFrames = 512;
+// 256 frames (11.6 ms) at 22.05 kHz: a sound reaches the sound server some
+// 20 ms after the press that starts it, where twice that took 26 ms; at half
+// of it a busy machine left the server waiting for the next buffer.
+constexpr int kBufferFrames = 256;
 // One sound playing and the ones cut off just before it, fading out.
 constexpr int kChannels = 4;
 // A faded channel is stopped once its fade has surely been played.
@@ -92,14 +92,11 @@ std::array<std::atomic<int>, kChannels> gFadeLeft{};
 void fadeOut(int channel, void* stream, int bytes, void* /*unused*/) {
     if (channel < 0 || channel >= kChannels) return;
     auto* sample = static_cast<Sint16*>(stream);
-    const int frames = bytes / static_cast<int>(2 * sizeof(Sint16));
+    const int frames = bytes / static_cast<int>(sizeof(Sint16));
     int left = gFadeLeft[static_cast<std::size_t>(channel)].load();
     if (left < 0) return;
     for (int f = 0; f < frames; ++f) {
-        for (int c = 0; c < 2; ++c) {
-            Sint16& s = sample[2 * f + c];
-            s = static_cast<Sint16>(s * left / SoundPlayer::kFadeFrames);
-        }
+        sample[f] = static_cast<Sint16>(sample[f] * left / SoundPlayer::kFadeFrames);
         if (left > 0) --left;
     }
     gFadeLeft[static_cast<std::size_t>(channel)].store(left);
@@ -130,7 +127,7 @@ bool probeDevice(std::string& error) {
     SDL_AudioSpec want{};
     want.freq = SoundPlayer::kRate;
     want.format = AUDIO_S16SYS;
-    want.channels = 2;
+    want.channels = 1;
     want.samples = kBufferFrames;
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (dev == 0) {
@@ -214,9 +211,9 @@ bool SoundPlayer::open() {
             return false;
         }
     }
-    // Any format the device takes is converted to this one by SDL, so the
-    // effects and the listener see 16-bit stereo always.
-    if (gMix.OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+    // Whatever format the device takes, SDL converts this one to it, so the
+    // effects and the listener see 16-bit mono always.
+    if (gMix.OpenAudioDevice(kRate, AUDIO_S16SYS, 1, kBufferFrames, nullptr, 0) != 0) {
         noSound(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

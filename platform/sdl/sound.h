@@ -16,9 +16,11 @@ namespace venmora {
 // goes wrong (no device, a missing, special, huge or broken file) is silence.
 class SoundPlayer {
 public:
-    // What the device plays: 16-bit stereo at this rate.
-    static constexpr int kRate = 44100;
-    // How long the sound cut off takes to fade away.
+    // What the mixer makes: 16-bit mono at this rate, the sound files' own
+    // format, so that they are kept as they are (SDL or the sound server
+    // converts for the device).
+    static constexpr int kRate = 22050;
+    // How long the sound cut off takes to fade away: 4 ms.
     static constexpr int kFadeFrames = kRate * 4 / 1000;
     // A sound file larger than this is refused unread.
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
@@ -39,8 +41,8 @@ public:
     // with `wait` it returns when the sound has ended.
     void play(const char* file, bool wait);
 
-    // Hands every buffer the device is about to play (interleaved left, right
-    // samples) to `listener`, on the audio thread; an empty one stops it.
+    // Hands every buffer the mixer has made (16-bit mono samples) to
+    // `listener`, on the audio thread; an empty one stops it.
     using Listener = std::function<void(const std::int16_t* samples, std::size_t count)>;
     void listen(Listener listener);
 
