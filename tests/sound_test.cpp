@@ -287,15 +287,17 @@ TEST_F(Sound, ClosingWhenQuietAndReopeningKeepsPlaying) {
     EXPECT_TRUE(std::equal(good.begin(), good.end(), after.begin() + static_cast<std::ptrdiff_t>(start)));
 }
 
-// No driver at all, and a driver that finds no device to open (this machine's
-// ALSA has no card, or no server behind its default): one line, then silence.
+// No driver at all, and a driver that finds no device to open: ALSA with a
+// configuration that defines none, as on a machine without a card.
 class NoDevice : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NoDevice, IsOneLineAndSilence) {
-    ::setenv("SDL_AUDIODRIVER", GetParam(), 1);
-    ASSERT_EQ(SDL_Init(0), 0);
     testing::FreshDir dir;
     std::filesystem::copy_file(std::filesystem::path(VENMORA_SOURCE_ASSETS) / "pon3.wav", "pon3.wav");
+    std::ofstream("no-cards.conf") << "# no devices\n";
+    ::setenv("ALSA_CONFIG_PATH", (std::filesystem::current_path() / "no-cards.conf").c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", GetParam(), 1);
+    ASSERT_EQ(SDL_Init(0), 0);
     ::testing::internal::CaptureStderr();
     {
         SoundPlayer sound;
@@ -306,14 +308,15 @@ TEST_P(NoDevice, IsOneLineAndSilence) {
         EXPECT_FALSE(sound.open());
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
-    dir.leave();
     SDL_Quit();
+    ::unsetenv("ALSA_CONFIG_PATH");
+    dir.leave();
     EXPECT_EQ(linesMentioning(said, "venmora: no sound: "), 1) << said;
     EXPECT_EQ(linesMentioning(said, "\n"), 1) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, NoDevice, ::testing::Values("no-such-driver", "alsa"),
-                         [](const auto& tp) { return std::string(tp.param == std::string("alsa") ? "AlsaWithoutACard" : "NoDriver"); });
+                         [](const auto& tp) { return std::string(tp.param == std::string("alsa") ? "AlsaWithoutADevice" : "NoDriver"); });
 
 }  // namespace
 }  // namespace venmora
