@@ -57,10 +57,10 @@ void writeWave(const std::string& name, const std::vector<std::int16_t>& mono) {
 // A steady level for a second.
 std::vector<std::int16_t> steady() { return std::vector<std::int16_t>(SoundPlayer::kRate, 8000); }
 
-// A triangle from 5 to 30005 and back in steps of 10, 0.68 s: every sample
+// A triangle from 5 to 30005 and back in steps of 10, 1.36 s: every sample
 // is non-zero, and a restart shows as a break in the slope.
 std::vector<std::int16_t> triangle() {
-    std::vector<std::int16_t> s(15000);
+    std::vector<std::int16_t> s(30000);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const int phase = static_cast<int>(i % 6000);
         s[i] = static_cast<std::int16_t>(5 + 10 * (phase < 3000 ? phase : 6000 - phase));
