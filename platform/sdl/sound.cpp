@@ -23,9 +23,9 @@
 namespace venmora {
 namespace {
 
-// 256 frames (11.6 ms) at 22.05 kHz: a sound reaches the sound server within
-// 20 ms of the press that starts it, where twice that took 26 ms; at half of
-// it a busy machine left the server waiting for the next buffer.
+// 256 frames (11.6 ms) at 22.05 kHz: a sound reaches the sound server some
+// 20 ms after the press that starts it, where twice that took 26 ms; at half
+// of it a busy machine left the server waiting for the next buffer.
 constexpr int kBufferFrames = 256;
 
 // ALSA's library writes a dozen lines of its own to stderr when it finds no
