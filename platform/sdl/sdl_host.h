@@ -17,7 +17,7 @@ namespace venmora {
 class Form1;
 
 // The real platform: one SDL window whose surface shows the canvas, Timer1 on
-// the event loop's deadline, sounds on SDL's audio device, the notice as SDL's message box.
+// the event loop's deadline, sounds on SDL_mixer, the notice as SDL's message box.
 class SdlHost final : public Host {
 public:
     using Clock = std::chrono::steady_clock;
