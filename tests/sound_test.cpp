@@ -2,10 +2,12 @@
 // are played: a new sound cuts off the one playing, which fades out within a
 // few milliseconds and never returns, while the new one plays from its first
 // sample; a missing, special, huge or broken file is one line on stderr and
-// then silence, never a stop; no device at all is silence too.
+// then silence, never a stop; no device at all is silence too, without the
+// mixer library ever being loaded.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -287,32 +289,39 @@ TEST_F(Sound, ClosingWhenQuietAndReopeningKeepsPlaying) {
     EXPECT_TRUE(std::equal(good.begin(), good.end(), after.begin() + static_cast<std::ptrdiff_t>(start)));
 }
 
+bool mixerLoaded() {
+    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (lib) dlclose(lib);
+    return lib != nullptr;
+}
+
 // No driver at all, and a driver that finds no device to open: ALSA with a
-// configuration that defines none, as on a machine without a card.
+// configuration that defines none, as on a machine without a card. Silence,
+// one line, and the mixer's megabytes of codec libraries stay unloaded.
 class NoDevice : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(NoDevice, IsOneLineAndSilence) {
-    testing::FreshDir dir;
-    std::filesystem::copy_file(std::filesystem::path(VENMORA_SOURCE_ASSETS) / "pon3.wav", "pon3.wav");
-    std::ofstream("no-cards.conf") << "# no devices\n";
-    ::setenv("ALSA_CONFIG_PATH", (std::filesystem::current_path() / "no-cards.conf").c_str(), 1);
-    ::setenv("SDL_AUDIODRIVER", GetParam(), 1);
-    ASSERT_EQ(SDL_Init(0), 0);
-    ::testing::internal::CaptureStderr();
-    {
-        SoundPlayer sound;
-        EXPECT_FALSE(sound.open());
-        sound.play("pon3.wav", false);
-        sound.play("pon3.wav", true);
-        sound.play("missing.wav", false);
-        EXPECT_FALSE(sound.open());
-    }
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    SDL_Quit();
-    ::unsetenv("ALSA_CONFIG_PATH");
-    dir.leave();
-    EXPECT_EQ(linesMentioning(said, "venmora: no sound: "), 1) << said;
-    EXPECT_EQ(linesMentioning(said, "\n"), 1) << said;
+TEST_P(NoDevice, IsOneLineAndSilenceWithoutLoadingTheMixer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In a fresh process: another test may have loaded the mixer into this one.
+    EXPECT_EXIT(
+        {
+            testing::FreshDir dir;
+            std::filesystem::copy_file(std::filesystem::path(VENMORA_SOURCE_ASSETS) / "pon3.wav", "pon3.wav");
+            std::ofstream("no-cards.conf") << "# no devices\n";
+            ::setenv("ALSA_CONFIG_PATH", (std::filesystem::current_path() / "no-cards.conf").c_str(), 1);
+            ::setenv("SDL_AUDIODRIVER", GetParam(), 1);
+            if (SDL_Init(0) != 0) std::_Exit(10);
+            SoundPlayer sound;
+            int code = 0;
+            if (sound.open()) code |= 1;
+            sound.play("pon3.wav", false);
+            sound.play("pon3.wav", true);
+            sound.play("missing.wav", false);
+            if (mixerLoaded()) code |= 2;
+            std::fflush(stderr);
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "^venmora: no sound: [^\n]*\n$");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, NoDevice, ::testing::Values("no-such-driver", "alsa"),

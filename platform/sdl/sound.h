@@ -1,12 +1,12 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
+
+struct Mix_Chunk;
 
 namespace venmora {
 
@@ -47,31 +47,20 @@ public:
     void listen(Listener listener);
 
 private:
-    // A sound being played: its next sample, and the samples of fade it has
-    // left once cut off (-1 while it plays at full volume).
-    struct Voice {
-        const std::vector<std::int16_t>* sound = nullptr;
-        std::size_t at = 0;
-        int fadeLeft = -1;
-    };
+    Mix_Chunk* chunk(const std::string& file);
+    // Fades out what plays and frees the channels that have faded; returns a
+    // free channel for the new sound.
+    int cutOff();
 
-    // The samples of `file` in the mixer's format, or nullptr if it cannot play.
-    const std::vector<std::int16_t>* sound(const std::string& file);
-    bool playing();
-    void mix(std::int16_t* out, std::size_t count);
     void close();
 
     bool tried_ = false;
+    bool open_ = false;
     bool hadDevice_ = false;  // opened once: reopening after a quiet close is worth trying
-    std::uint32_t device_ = 0;  // the open SDL audio device, 0 if none
-    std::uint32_t finishedEvent_ = 0;
-    // The sound playing and the ones cut off just before it, still fading;
-    // touched by the audio thread, so only with the device locked.
-    std::array<Voice, 4> voices_{};
-    std::vector<int> sum_;
+    unsigned device_ = 0;     // the SDL audio device the mixer opened, 0 if unknown
+    std::map<std::string, Mix_Chunk*> chunks_;  // loaded for the device now open
+    std::set<std::string> unplayable_;          // said once, silent from then on
     Listener listener_;
-    std::map<std::string, std::vector<std::int16_t>> sounds_;  // read once, kept for every device
-    std::set<std::string> unplayable_;                         // said once, silent from then on
 };
 
 }  // namespace venmora
