@@ -19,3 +19,5 @@ timeout --kill-after=10 300 bash bench/end_menu_idle.sh build/bench/platform/ven
 SDL_AUDIODRIVER=dummy timeout --kill-after=10 300 bash bench/end_menu_idle.sh build/bench/platform/venmora .
 # From a signal, or the X server's end, to the game gone: under 1 s.
 timeout --kill-after=10 300 bash bench/signal_exit.sh build/bench/platform/venmora .
+# Sound at a real sound server on a null sink: latency, underruns, cut-offs, memory.
+timeout --kill-after=10 300 bash bench/sound_bench.sh build/bench/platform/venmora .

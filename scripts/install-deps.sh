@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils openbox
   libx11-dev xfonts-base libpng-dev
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -2,9 +2,11 @@
 // transparent drawing exact, the board's elements to the pixel, the relations
 // between the four hand sheets, and the seven wave files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -16,6 +18,7 @@
 #include "canvas.h"
 #include "fixture_pictures.h"
 #include "picture_files.h"
+#include "temp_dir.h"
 
 namespace venmora {
 namespace {
@@ -511,6 +514,101 @@ TEST(Composition, StampedFaceOnlyBlackensPixels) {
                     << "face " << k << " at " << x << "," << y;
             }
     }
+}
+
+// --- Files that are not pictures ------------------------------------------------------------
+
+// A PNG chunk: length, type, data, CRC.
+std::string pngChunk(const std::string& type, const std::string& data) {
+    std::string out;
+    auto be32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFFu);
+    };
+    be32(static_cast<std::uint32_t>(data.size()));
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char c : type + data) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    out += type + data;
+    be32(crc ^ 0xFFFFFFFFu);
+    return out;
+}
+
+// The start of a PNG that says it is w x h (8-bit RGB): signature, header, and
+// the first image data chunk holding nothing that decodes.
+std::string pngHead(std::uint32_t w, std::uint32_t h) {
+    std::string ihdr;
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) ihdr += static_cast<char>((v >> shift) & 0xFFu);
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr) + pngChunk("IDAT", "junk");
+}
+
+struct OddFileCase {
+    const char* name;
+    const char* reason;  // words the message must hold
+    void (*make)(const std::string& file);
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.name; }
+
+class OddPictureFile : public testing::InFreshDir, public ::testing::WithParamInterface<OddFileCase> {};
+
+// A picture or the icon that is a FIFO, a device, a directory, a huge file or
+// a picture far too large is refused at once with a message naming the file,
+// without blocking, without reading without end, without the pixel memory.
+TEST_P(OddPictureFile, IsRefusedWithAMessageNamingIt) {
+    GetParam().make("odd.png");
+    struct Loader {
+        const char* what;
+        bool (*load)(const std::filesystem::path&, Image&, std::string&);
+    };
+    const Loader loaders[] = {
+        {"picture", [](const std::filesystem::path& f, Image& img, std::string& e) { return loadImage(f, 22, 11, img, e); }},
+        {"icon", [](const std::filesystem::path& f, Image& img, std::string& e) { return loadIcon(f, img, e); }},
+    };
+    for (const Loader& l : loaders) {
+        Image img;
+        std::string error;
+        EXPECT_FALSE(l.load("odd.png", img, error)) << l.what;
+        EXPECT_NE(error.find("odd.png"), std::string::npos) << l.what << ": " << error;
+        EXPECT_NE(error.find(GetParam().reason), std::string::npos) << l.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << l.what << ": " << error;
+        EXPECT_TRUE(img.pixels.empty()) << l.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddPictureFile,
+    ::testing::Values(
+        OddFileCase{"Fifo", "FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        OddFileCase{"LinkToDevZero", "character device",
+                    [](const std::string& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        OddFileCase{"Directory", "directory", [](const std::string& f) { std::filesystem::create_directory(f); }},
+        // Sparse: a gigabyte of nothing, which takes no room on the disk.
+        OddFileCase{"HugeFile", "PNG",
+                    [](const std::string& f) {
+                        { std::ofstream(f, std::ios::binary) << "not a picture"; }
+                        std::filesystem::resize_file(f, 1u << 30);
+                    }},
+        // Pixels that do not decode: were they read, the message would be
+        // the decoder's instead.
+        OddFileCase{"FarTooLarge", "4096 x 4096",
+                    [](const std::string& f) { std::ofstream(f, std::ios::binary) << pngHead(4096, 4096); }},
+        OddFileCase{"Missing", "No such file", [](const std::string&) {}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+// The size each one must have is checked against the header, not after decoding:
+// the right picture under the wrong name is refused as the wrong size.
+TEST(PictureFile, OfAnotherSizeIsRefusedNamingBothSizes) {
+    Image img;
+    std::string error;
+    EXPECT_FALSE(loadImage(kAssets / "Picture3.png", 22, 11, img, error));
+    EXPECT_NE(error.find("Picture3.png is 150 x 204, expected 22 x 11"), std::string::npos) << error;
+    EXPECT_FALSE(loadIcon(kAssets / "Picture6.png", img, error));
+    EXPECT_NE(error.find("Picture6.png is 22 x 11, expected 32 x 32"), std::string::npos) << error;
+    EXPECT_TRUE(loadIcon(kAssets / "icon.png", img, error)) << error;
 }
 
 // --- Sounds -------------------------------------------------------------------------------

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <thread>
+
+#include "data_file.h"
 
 namespace venmora {
 namespace {
@@ -32,50 +35,72 @@ const std::array<Expected, 11> kSheets = {{
     {&Pictures::Picture11, "Picture11.png", 150, 204},
 }};
 
-}  // namespace
-
 // libpng's own simple reader: the pictures are PNG and nothing else, and
-// SDL_image would bring a dozen other codecs into every start-up.
-bool loadImage(const std::filesystem::path& file, Image& out, std::string& error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, file.string().c_str())) {
-        error = "cannot read picture " + file.string() + ": " + png.message;
+// SDL_image would bring a dozen other codecs into every start-up. The width
+// and height come from the header, and a picture of any other size than the
+// one asked for is refused before a byte of pixel memory is taken.
+bool decodePng(const std::filesystem::path& file, const char* what, int width, int height, bool exact,
+               bool keepAlpha, Image& out, std::string& error) {
+    const std::string name = file.string();
+    std::string why;
+    std::FILE* in = openDataFile(name, why);
+    if (!in) {
+        error = std::string("cannot read ") + what + " " + name + ": " + why;
         return false;
     }
-    // No sheet is larger than the board; anything far larger is not one of ours.
-    if (png.width > 4096 || png.height > 4096) {
-        error = "picture " + file.string() + " is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
-                ", far too large";
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_stdio(&png, in)) {
+        error = std::string("cannot read ") + what + " " + name + ": " + png.message;
+        std::fclose(in);
+        return false;
+    }
+    const bool fits = exact ? (png.width == static_cast<png_uint_32>(width) && png.height == static_cast<png_uint_32>(height))
+                            : (png.width <= static_cast<png_uint_32>(width) && png.height <= static_cast<png_uint_32>(height));
+    if (!fits) {
+        error = std::string(what) + " " + name + " is " + std::to_string(png.width) + " x " +
+                std::to_string(png.height) + (exact ? ", expected " : ", larger than ") + std::to_string(width) +
+                " x " + std::to_string(height);
         png_image_free(&png);
+        std::fclose(in);
         return false;
     }
     // BGRA bytes are 0xAARRGGBB words on this little-endian machine: the canvas's
     // layout once the alpha byte is cleared.
     png.format = PNG_FORMAT_BGRA;
     out = Image(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
-        error = "cannot read picture " + file.string() + ": " + png.message;
+    const bool read = png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr) != 0;
+    std::fclose(in);
+    if (!read) {
+        error = std::string("cannot read ") + what + " " + name + ": " + png.message;
         png_image_free(&png);
         out = Image();
         return false;
     }
-    for (std::uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
+    if (!keepAlpha)
+        for (std::uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
     return true;
+}
+
+}  // namespace
+
+bool loadImage(const std::filesystem::path& file, Image& out, std::string& error) {
+    // No sheet is larger than the board; anything far larger is not one of ours.
+    return decodePng(file, "picture", 4096, 4096, false, false, out, error);
+}
+
+bool loadImage(const std::filesystem::path& file, int width, int height, Image& out, std::string& error) {
+    return decodePng(file, "picture", width, height, true, false, out, error);
+}
+
+bool loadIcon(const std::filesystem::path& file, Image& out, std::string& error) {
+    return decodePng(file, "icon", kIconSize, kIconSize, true, true, out, error);
 }
 
 namespace {
 
 bool loadSheet(const std::filesystem::path& dir, const Expected& e, Pictures& out, std::string& error) {
-    Image& img = out.*(e.field);
-    if (!loadImage(dir / e.file, img, error)) return false;
-    if (img.width != e.width || img.height != e.height) {
-        error = "picture " + (dir / e.file).string() + " is " + std::to_string(img.width) + " x " +
-                std::to_string(img.height) + ", expected " + std::to_string(e.width) + " x " +
-                std::to_string(e.height);
-        return false;
-    }
-    return true;
+    return loadImage(dir / e.file, e.width, e.height, out.*(e.field), error);
 }
 
 // Decoding is most of start-up's own work: a few threads share the sheets,

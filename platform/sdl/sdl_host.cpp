@@ -1,7 +1,6 @@
 #include "sdl_host.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <atomic>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "form1.h"
 #include "notice_window.h"
+#include "picture_files.h"
 #include "signals.h"
 #include "surface_copy.h"
 #include "x11_window.h"
@@ -144,22 +144,11 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::setIcon(const std::string& pngFile) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, pngFile.c_str())) return;
-    if (png.width > 256 || png.height > 256) {
-        png_image_free(&png);
+    std::string error;
+    if (!loadIcon(pngFile, icon_, error)) {
+        std::fprintf(stderr, "venmora: %s\n", error.c_str());
         return;
     }
-    png.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words, its transparency kept
-    std::vector<Uint32> pixels(static_cast<std::size_t>(png.width) * png.height);
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return;
-    }
-    iconPixels_ = std::move(pixels);
-    iconW_ = static_cast<int>(png.width);
-    iconH_ = static_cast<int>(png.height);
     if (SDL_Surface* icon = iconSurface()) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -167,8 +156,8 @@ void SdlHost::setIcon(const std::string& pngFile) {
 }
 
 SDL_Surface* SdlHost::iconSurface() {
-    if (iconPixels_.empty()) return nullptr;
-    return SDL_CreateRGBSurfaceWithFormatFrom(iconPixels_.data(), iconW_, iconH_, 32, iconW_ * 4,
+    if (icon_.empty()) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(icon_.pixels.data(), icon_.width, icon_.height, 32, icon_.width * 4,
                                               SDL_PIXELFORMAT_ARGB8888);
 }
 

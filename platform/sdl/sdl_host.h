@@ -113,8 +113,7 @@ private:
     std::atomic<bool> endPending_{false};  // a signal came; set on the signal thread
     bool answerAtOnce_ = false;  // nobody is there to answer the notice
     bool inNotice_ = false;      // messageBox is waiting on the notice
-    std::vector<std::uint32_t> iconPixels_;  // 0xAARRGGBB, also the notice's icon
-    int iconW_ = 0, iconH_ = 0;
+    Image icon_;  // 0xAARRGGBB, also the notice's icon
 };
 
 }  // namespace venmora

@@ -1,23 +1,31 @@
-// Wave sounds on SDL_mixer, always on channel 0.
+// Wave sounds on SDL_mixer.
 //
 // SDL_mixer comes with a long tail of codec libraries (FluidSynth, GLib, JACK
 // and more) that would cost every start-up several milliseconds before the
-// window can open; the game plays nothing until a match starts, so the mixer
-// is loaded at run time, with the first sound.
+// window can open, and megabytes of memory; the game plays nothing until a
+// match starts, so the mixer is loaded at run time, with the first sound, and
+// only once an audio device has been found to play on.
+//
+// One sound is heard at a time, but a few channels are kept: the sound cut off
+// fades out on its own channel while the new one starts at once on another.
 #include "sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
+#include <vector>
+
+#include "data_file.h"
 
 namespace venmora {
 namespace {
 
 struct Mixer {
-    decltype(&::Mix_OpenAudio) OpenAudio;
+    decltype(&::Mix_OpenAudioDevice) OpenAudioDevice;
     decltype(&::Mix_CloseAudio) CloseAudio;
     decltype(&::Mix_AllocateChannels) AllocateChannels;
     decltype(&::Mix_ChannelFinished) ChannelFinished;
@@ -26,6 +34,9 @@ struct Mixer {
     decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
     decltype(&::Mix_HaltChannel) HaltChannel;
     decltype(&::Mix_Playing) Playing;
+    decltype(&::Mix_RegisterEffect) RegisterEffect;
+    decltype(&::Mix_ExpireChannel) ExpireChannel;
+    decltype(&::Mix_SetPostMix) SetPostMix;
 };
 
 Mixer gMix{};
@@ -44,29 +55,87 @@ bool loadMixer(std::string& error) {
         return false;
     }
     // Kept loaded to the end: chunks and the device belong to it.
-    const bool all = bind(lib, "Mix_OpenAudio", gMix.OpenAudio) && bind(lib, "Mix_CloseAudio", gMix.CloseAudio) &&
+    const bool all = bind(lib, "Mix_OpenAudioDevice", gMix.OpenAudioDevice) &&
+                     bind(lib, "Mix_CloseAudio", gMix.CloseAudio) &&
                      bind(lib, "Mix_AllocateChannels", gMix.AllocateChannels) &&
                      bind(lib, "Mix_ChannelFinished", gMix.ChannelFinished) &&
                      bind(lib, "Mix_LoadWAV_RW", gMix.LoadWAV_RW) && bind(lib, "Mix_FreeChunk", gMix.FreeChunk) &&
                      bind(lib, "Mix_PlayChannelTimed", gMix.PlayChannelTimed) &&
-                     bind(lib, "Mix_HaltChannel", gMix.HaltChannel) && bind(lib, "Mix_Playing", gMix.Playing);
+                     bind(lib, "Mix_HaltChannel", gMix.HaltChannel) && bind(lib, "Mix_Playing", gMix.Playing) &&
+                     bind(lib, "Mix_RegisterEffect", gMix.RegisterEffect) &&
+                     bind(lib, "Mix_ExpireChannel", gMix.ExpireChannel) && bind(lib, "Mix_SetPostMix", gMix.SetPostMix);
     if (!all) error = "SDL2_mixer lacks a function the game uses";
     return all;
 }
+
+// 256 frames (11.6 ms) at 22.05 kHz: a sound reaches the sound server some
+// 20 ms after the press that starts it, where twice that took 26 ms; at half
+// of it a busy machine left the server waiting for the next buffer.
+constexpr int kBufferFrames = 256;
+// One sound playing and the ones cut off just before it, fading out.
+constexpr int kChannels = 4;
+// A faded channel is stopped once its fade has surely been played.
+constexpr int kFadedStopMs = 50;
 
 // The device is paused whenever nothing plays: an open mixer that mixes
 // silence would cost an idle game many times its own CPU.
 std::atomic<SDL_AudioDeviceID> gPausable{0};
 std::atomic<std::uint32_t> gFinishedEvent{0};
 
-void channelFinished(int /*channel*/) {
-    // Runs on the audio thread with the device locked (the lock is recursive).
+// Frames of fade left on each channel: kNoFade while it plays at full volume,
+// 0 once its sound has faded to silence.
+constexpr int kNoFade = -1;
+std::array<std::atomic<int>, kChannels> gFadeLeft{};
+
+// A mixer effect on the channel being cut off: its samples fall linearly to
+// silence over kFadeFrames, then stay silent until the channel is stopped.
+void fadeOut(int channel, void* stream, int bytes, void* /*unused*/) {
+    if (channel < 0 || channel >= kChannels) return;
+    auto* sample = static_cast<Sint16*>(stream);
+    const int frames = bytes / static_cast<int>(sizeof(Sint16));
+    int left = gFadeLeft[static_cast<std::size_t>(channel)].load();
+    if (left < 0) return;
+    for (int f = 0; f < frames; ++f) {
+        sample[f] = static_cast<Sint16>(sample[f] * left / SoundPlayer::kFadeFrames);
+        if (left > 0) --left;
+    }
+    gFadeLeft[static_cast<std::size_t>(channel)].store(left);
+}
+
+void channelFinished(int channel) {
+    // Runs with the device locked (the lock is recursive), mostly on the audio thread.
+    if (channel >= 0 && channel < kChannels) gFadeLeft[static_cast<std::size_t>(channel)].store(kNoFade);
+    // A channel being halted still counts as playing here: pausing then is left
+    // to the sound that takes its place, or to closing.
+    if (gMix.Playing(-1) != 0) return;
     if (SDL_AudioDeviceID dev = gPausable.load()) SDL_PauseAudioDevice(dev, 1);
     if (const std::uint32_t type = gFinishedEvent.load()) {
         SDL_Event e{};
         e.type = type;
         SDL_PushEvent(&e);
     }
+}
+
+void postMix(void* player, Uint8* stream, int bytes) {
+    const auto* listener = static_cast<const SoundPlayer::Listener*>(player);
+    if (*listener) (*listener)(reinterpret_cast<const std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
+}
+
+// Whether the audio driver has a device to play on. SDL_mixer itself is only
+// worth loading if it has.
+bool probeDevice(std::string& error) {
+    SDL_AudioSpec want{};
+    want.freq = SoundPlayer::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferFrames;
+    const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (dev == 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_CloseAudioDevice(dev);
+    return true;
 }
 
 // SDL_mixer does not hand out its device id; it opens exactly one device, the
@@ -97,6 +166,7 @@ SoundPlayer::~SoundPlayer() { close(); }
 void SoundPlayer::close() {
     if (!open_) return;
     gPausable.store(0);
+    gMix.SetPostMix(nullptr, nullptr);
     gMix.HaltChannel(-1);
     gMix.ChannelFinished(nullptr);
     // Chunks were made for this device's format; the next device loads them again.
@@ -108,44 +178,57 @@ void SoundPlayer::close() {
 }
 
 void SoundPlayer::closeIfQuiet() {
-    if (open_ && gMix.Playing(0) == 0) close();
+    if (open_ && gMix.Playing(-1) == 0) close();
 }
 
 void SoundPlayer::setFinishedEvent(std::uint32_t type) { gFinishedEvent.store(type); }
+
+void SoundPlayer::listen(Listener listener) {
+    // Swapped while no buffer is being mixed: SetPostMix holds the device's lock.
+    if (open_) gMix.SetPostMix(nullptr, nullptr);
+    listener_ = std::move(listener);
+    if (open_ && listener_) gMix.SetPostMix(postMix, &listener_);
+}
 
 bool SoundPlayer::open() {
     if (open_) return true;
     if (tried_ && !hadDevice_) return false;
     const bool first = !tried_;
     tried_ = true;
-    std::string error;
-    if (first) {
-        if (!loadMixer(error)) {
-            std::fprintf(stderr, "venmora: no sound: %s\n", error.c_str());
-            return false;
-        }
-        silenceAlsaChatter();
-    }
     // A device that has gone away since is said once, and the game stays silent.
     hadDevice_ = false;
+    auto noSound = [](const std::string& why) { std::fprintf(stderr, "venmora: no sound: %s\n", why.c_str()); };
+    if (first) silenceAlsaChatter();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "venmora: no sound: %s\n", SDL_GetError());
+        noSound(SDL_GetError());
         return false;
     }
-    if (gMix.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "venmora: no sound: %s\n", SDL_GetError());
+    if (first) {
+        std::string error;
+        if (!probeDevice(error) || !loadMixer(error)) {
+            noSound(error);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+    }
+    // Whatever format the device takes, SDL converts this one to it, so the
+    // effects and the listener see 16-bit mono always.
+    if (gMix.OpenAudioDevice(kRate, AUDIO_S16SYS, 1, kBufferFrames, nullptr, 0) != 0) {
+        noSound(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     open_ = true;
     hadDevice_ = true;
-    gMix.AllocateChannels(1);
+    gMix.AllocateChannels(kChannels);
+    for (auto& left : gFadeLeft) left.store(kNoFade);
     device_ = findMixerDevice();
+    gMix.ChannelFinished(channelFinished);
     if (device_ != 0) {
         gPausable.store(device_);
-        gMix.ChannelFinished(channelFinished);
         SDL_PauseAudioDevice(device_, 1);
     }
+    if (listener_) gMix.SetPostMix(postMix, &listener_);
     return true;
 }
 
@@ -153,10 +236,18 @@ Mix_Chunk* SoundPlayer::chunk(const std::string& file) {
     if (unplayable_.count(file)) return nullptr;
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = gMix.LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    // Read whole, from the file that was checked: a FIFO, a device or a huge
+    // file in a sound's place never reaches the loader.
+    std::vector<unsigned char> bytes;
+    std::string why;
+    Mix_Chunk* c = nullptr;
+    if (readDataFile(file, kMaxFileBytes, bytes, why)) {
+        c = gMix.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!c) why = SDL_GetError();
+    }
     if (!c) {
         // Said once per file; after that the file is simply silent.
-        std::fprintf(stderr, "venmora: cannot play %s: %s\n", file.c_str(), SDL_GetError());
+        std::fprintf(stderr, "venmora: cannot play %s: %s\n", file.c_str(), why.c_str());
         unplayable_.insert(file);
         return nullptr;
     }
@@ -164,16 +255,51 @@ Mix_Chunk* SoundPlayer::chunk(const std::string& file) {
     return c;
 }
 
+int SoundPlayer::cutOff() {
+    int freeChannel = -1, quietest = -1;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        std::atomic<int>& left = gFadeLeft[static_cast<std::size_t>(ch)];
+        if (gMix.Playing(ch) != 0 && left.load() == kNoFade) {
+            // From its next sample on it falls to silence; the mixer stops it
+            // a little later, when the fade has surely been played.
+            left.store(kFadeFrames);
+            if (gMix.RegisterEffect(ch, fadeOut, nullptr, nullptr) == 0)
+                gMix.HaltChannel(ch);  // no fade to be had: stopped at once
+            else
+                gMix.ExpireChannel(ch, kFadedStopMs);
+        } else if (gMix.Playing(ch) != 0 && left.load() == 0) {
+            gMix.HaltChannel(ch);  // faded already: stopping it is silent
+        }
+        if (gMix.Playing(ch) == 0) {
+            if (freeChannel < 0) freeChannel = ch;
+        } else if (quietest < 0 || left.load() < gFadeLeft[static_cast<std::size_t>(quietest)].load()) {
+            quietest = ch;
+        }
+    }
+    if (freeChannel >= 0) return freeChannel;
+    // Every channel still fading (sounds started within a few milliseconds):
+    // the one nearest silence makes room.
+    gMix.HaltChannel(quietest);
+    return quietest;
+}
+
 void SoundPlayer::play(const char* file, bool wait) {
     if (!open() || !file) return;
     Mix_Chunk* c = chunk(file);
+    // The cut and the start fall between two buffers: the fade begins on the
+    // very sample where the new sound begins.
+    if (device_ != 0) SDL_LockAudioDevice(device_);
     // A sound that cannot play still cuts off the one playing, as a new sound would.
-    gMix.HaltChannel(0);
-    if (!c) return;
-    if (gMix.PlayChannelTimed(0, c, 0, -1) < 0) return;
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
-    if (wait)
-        while (gMix.Playing(0)) SDL_Delay(5);
+    const int channel = cutOff();
+    bool started = false;
+    if (c) {
+        gFadeLeft[static_cast<std::size_t>(channel)].store(kNoFade);
+        started = gMix.PlayChannelTimed(channel, c, 0, -1) >= 0;
+        if (started && device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    }
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (started && wait)
+        while (gMix.Playing(channel)) SDL_Delay(5);
 }
 
 }  // namespace venmora

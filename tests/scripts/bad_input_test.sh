@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the game cannot run without: a display, a Japanese font, its pictures.
-# Each missing one gives one clear line on stderr and exit status 1, never a
-# crash. Arguments: the venmora executable and the source directory.
+# Each missing or unusable one gives one clear line on stderr and exit status
+# 1, never a crash or a hang. Arguments: the venmora executable and the source directory.
 set -uo pipefail
 exe=$(realpath "$1")
 
@@ -97,6 +97,28 @@ install_copy "$broken"
 make_pictures "$broken/assets"
 echo "not a picture" >"$broken/assets/Picture3.png"
 expect broken-picture Picture3.png -- env -u DISPLAY "$broken/venmora"
+
+# Files that are no pictures at all, each in the place of one: the game must
+# neither block on a FIFO, read a device or a huge file without end, nor take
+# the memory of a far too large picture before refusing it. Every one is named,
+# with why; none may hang (expect gives each run 60 s).
+odd_picture() { # name file reason make-command...
+  local name=$1 file=$2 reason=$3
+  shift 3
+  local dir="$work/$name"
+  install_copy "$dir"
+  make_pictures "$dir/assets"
+  rm -f "$dir/assets/$file"
+  "$@" "$dir/assets/$file"
+  expect "$name" "$file" "$reason" -- env -u DISPLAY "$dir/venmora"
+}
+sparse() { truncate -s 1G "$1"; }
+huge_png() { convert -size 4096x4096 xc:white "PNG24:$1"; }
+odd_picture fifo-picture Picture2.png FIFO mkfifo
+odd_picture dev-zero-picture Picture5.png "character device" ln -s /dev/zero
+odd_picture directory-picture Picture8.png directory mkdir
+odd_picture sparse-picture Picture1.png PNG sparse
+odd_picture far-too-large-picture Picture9.png "4096 x 4096" huge_png
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
