@@ -99,8 +99,7 @@ note "class '$game_class' and the game's icon on both windows"
 
 # The keyboard goes to the focused window: Return answers the notice.
 xdotool key Return
-game_wait_exit 10 "answering the notice with the Return key"
-[ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after the forfeit"
+game_exits_cleanly 10 "answering the notice with the Return key"
 [ "$(records)" = 0,0,1,0,0,0,0,0,0,0 ] || die "expected one lost one-hand match after the forfeit, the file holds $(records)"
 note "forfeit counted: $(records)"
 
@@ -135,8 +134,7 @@ for how in "beside ok" frame escape; do
             [ "$(records)" = none ] || die "the records were written while the notice was open"
         fi
     done
-    game_wait_exit 5 "answering the notice ($how)"
-    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after the notice was answered ($how)"
+    game_exits_cleanly 5 "answering the notice ($how)"
     [ "$(records)" = 0,0,0,1,0,0,0,0,0,0 ] || die "expected one lost two-hand match, the file holds $(records)"
 done
 note "ok"

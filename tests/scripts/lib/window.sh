@@ -188,6 +188,13 @@ game_wait_exit() {
     WIN=""
 }
 
+# game_exits_cleanly <seconds> <what was done>: the game ends within that time,
+# with status 0.
+game_exits_cleanly() {
+    game_wait_exit "$1" "$2"
+    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after $2"
+}
+
 # game_ends_quietly <seconds> <what was done>: the game ends within that time,
 # with status 0, and no notice comes up on the way out.
 game_ends_quietly() {
@@ -197,8 +204,7 @@ game_ends_quietly() {
         game_alive || break
         sleep 0.1
     done
-    game_wait_exit "$seconds" "$what"
-    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after $what"
+    game_exits_cleanly "$seconds" "$what"
 }
 
 # ---------------------------------------------------------------- input
@@ -683,8 +689,7 @@ close_with_notice() {
         note "screenshot $SHOTS/$NOTICE_SHOT.png"
     fi
     xdotool key --window "$notice" Return
-    game_wait_exit 10 "answering the forfeit notice"
-    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after the forfeit"
+    game_exits_cleanly 10 "answering the forfeit notice"
     [ -z "$(notice_window)" ] || die "the forfeit notice is still open after the game ended"
     if [ "$before" = none ]; then before=0,0,0,0,0,0,0,0,0,0; fi
     after=$(records_after "$before" "$mode" forfeit)
