@@ -42,10 +42,7 @@ thread_ns() {
 xvfb_start
 play_dir_new
 game_start
-title_choose 1
-wait_opening
-REC_BEFORE=0,0,0,0,0,0,0,0,0,0
-play_onehand_match
+onehand_match_from_title
 # The menu replaces the comment two ticks after the match end; no pointer
 # event is sent from here on, so nothing lights an item.
 wait_for 6 "the end menu (\"もう１回\", \"終  了\", \"モード変更\" in white at y 412 on the black box)" endmenu_at_rest

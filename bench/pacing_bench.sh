@@ -23,9 +23,7 @@ for run in $(seq "$runs"); do
     title_choose 1
     wait_opening
     # Closing now would bring up the forfeit notice; the log is written line by line.
-    kill -9 "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-    GAME_PID="" WIN=""
+    game_kill
     # The slide-out follows the one long pause of the opening, the second
     # between the slide-in and the first tick: 52 frames, then the record
     # lines, then the call banner. The slide-in's 11 frames come before it.

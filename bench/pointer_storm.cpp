@@ -17,27 +17,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "x_events.h"
 
-XEvent pointerEvent(Display* display, Window window, int type, int x, int y) {
-    XEvent event{};
-    event.xany.type = type;
-    event.xany.window = window;
-    event.xbutton.root = DefaultRootWindow(display);
-    event.xbutton.subwindow = None;
-    event.xbutton.time = CurrentTime;
-    event.xbutton.x = x;
-    event.xbutton.y = y;
-    event.xbutton.same_screen = True;
-    return event;
-}
-
-void send(Display* display, Window window, long mask, XEvent& event) {
-    XSendEvent(display, window, False, mask, &event);
-    XFlush(display);
-}
-
-}  // namespace
+using namespace venmora::xevents;
 
 int main(int argc, char** argv) {
     if (argc < 7) {
@@ -68,26 +50,17 @@ int main(int argc, char** argv) {
     const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (press) {
         // The game takes a press where the pointer last moved.
-        XEvent motion = pointerEvent(display, window, MotionNotify, points[0].first, points[0].second);
-        send(display, window, PointerMotionMask, motion);
+        sendMotion(display, window, points[0].first, points[0].second, Send::flush);
     }
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     for (long i = 0; i < count; ++i) {
         std::this_thread::sleep_until(start + i * step);
         if (press) {
-            XEvent down = pointerEvent(display, window, ButtonPress, points[0].first, points[0].second);
-            down.xbutton.button = 1;
-            send(display, window, ButtonPressMask, down);
-            XEvent up = pointerEvent(display, window, ButtonRelease, points[0].first, points[0].second);
-            up.xbutton.button = 1;
-            up.xbutton.state = Button1Mask;
-            send(display, window, ButtonReleaseMask, up);
+            sendClick(display, window, points[0].first, points[0].second, 1, Send::flush);
         } else {
             const auto& [x, y] = points[static_cast<std::size_t>(i) % points.size()];
-            XEvent motion = pointerEvent(display, window, MotionNotify, x, y);
-            motion.xmotion.is_hint = NotifyNormal;
-            send(display, window, PointerMotionMask, motion);
+            sendMotion(display, window, x, y, Send::flush);
         }
         last = Clock::now();
     }

@@ -20,9 +20,7 @@ win_setup "$1" "${2:-$(dirname "$0")/..}"
 PROBE="$BUILD/bench/venmora_sound_probe"
 BARE="$BUILD/bench/bare_window"
 for tool in "$PROBE" "$BARE"; do [ -x "$tool" ] || die "no $tool: build the bench preset"; done
-for tool in pulseaudio parec; do
-    command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
-done
+need_tools pulseaudio parec
 
 # ---------------------------------------------------------------- the sound server
 
@@ -93,9 +91,7 @@ for round in $(seq 1 8); do
     [ "$next" -eq 1 ] || break
 done
 game_alive || die "the game ended during the presses"
-kill -9 "$GAME_PID" 2>/dev/null || true
-wait "$GAME_PID" 2>/dev/null || true
-GAME_PID=""
+game_kill
 for f in closed open; do
     n=$(wc -l <"$WORK/$f.us")
     echo "press to the first sample of pon3.wav at the server, device $f ($n presses):" \
@@ -138,26 +134,20 @@ bare=$(hwm_mb "$BARE_PID")
 kill "$BARE_PID" 2>/dev/null || true
 wait "$BARE_PID" 2>/dev/null || true
 BARE_PID=""
-endmenu_up() { [ "$(endmenu_white 1)" -gt 30 ] && [ "$(endmenu_white 3)" -gt 30 ]; }
 memory() { # label
     play_dir_new
     game_start
     sleep 1
     local title after
     title=$(hwm_mb "$GAME_PID")
-    title_choose 1
-    wait_opening
-    REC_BEFORE=0,0,0,0,0,0,0,0,0,0
-    play_onehand_match
-    wait_for 6 "the end menu (its items in white)" endmenu_up
+    onehand_match_from_title
+    wait_for 6 "the end menu (its items in white)" endmenu_shown
     sleep 2
     after=$(hwm_mb "$GAME_PID")
     echo "peak memory (VmHWM), $1: title $title MB (+$(awk -v a="$title" -v b="$bare" 'BEGIN {printf "%.1f", a - b}') MB)," \
         "after a match $after MB (+$(awk -v a="$after" -v b="$bare" 'BEGIN {printf "%.1f", a - b}') MB)," \
         "bare SDL2 window $bare MB (target after a match within 10 MB)"
-    kill -9 "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-    GAME_PID=""
+    game_kill
 }
 memory "with the sound server"
 # No device at all: no server to reach, and no card for ALSA.

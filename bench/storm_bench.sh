@@ -63,9 +63,7 @@ if shot; then
     echo "screenshot of the title right after the storm: $SHOTS/title-after-storm.png" \
         "(yellow pixels: 片手モード $item1, 両手モード $item2; $logo)"
 fi
-kill -9 "$GAME_PID" 2>/dev/null || true
-wait "$GAME_PID" 2>/dev/null || true
-GAME_PID="" WIN=""
+game_kill
 
 # ---- the end menu, reached by a one-hand match
 endmenu_at_rest() {
@@ -77,10 +75,7 @@ endmenu_at_rest() {
 }
 play_dir_new
 game_start
-title_choose 1
-wait_opening
-REC_BEFORE=0,0,0,0,0,0,0,0,0,0
-play_onehand_match
+onehand_match_from_title
 wait_for 6 "the end menu" endmenu_at_rest
 storm "the end menu" move 3000 1000 50 420 170 420 280 420 110 420
 close_to_exit "the end menu" 3000

@@ -59,6 +59,21 @@ struct Rig {
         if (screen.clock < t) screen.clock = t;
         pacer.showDue();
     }
+    // The event loop with no more events: every frame due is shown.
+    void loopUntilShown() {
+        while (auto due = pacer.due()) loopAt(*due);
+    }
+    // A frame goes on screen now; returns when.
+    TimePoint frameShown() {
+        pacer.showNow(canvas);
+        return screen.clock;
+    }
+};
+
+// Most cases start from a frame that has just gone on screen.
+class FramePacerTest : public testing::Test, protected Rig {
+protected:
+    const TimePoint firstShown = frameShown();
 };
 
 // Whatever happens between two display frames outside an animation is shown
@@ -94,10 +109,8 @@ TEST(FramePacer, NothingOutsideAnAnimationWaitsForTheDisplay) {
         SCOPED_TRACE(c.what);
         Rig rig;
         FakeScreen& screen = rig.screen;
-    FramePacer& pacer = rig.pacer;
-    Image& canvas = rig.canvas;
-        pacer.showNow(canvas);  // a frame has just gone on screen
-        const TimePoint shownAt = screen.clock;
+        FramePacer& pacer = rig.pacer;
+        const TimePoint shownAt = rig.frameShown();
         screen.pass(1ms);
 
         c.act(rig);
@@ -116,15 +129,10 @@ TEST(FramePacer, NothingOutsideAnAnimationWaitsForTheDisplay) {
 }
 
 // After an idle spell a single refresh goes on screen at once.
-TEST(FramePacer, ARefreshAfterAnIdleSpellShowsAtOnce) {
-    Rig rig;
-    FakeScreen& screen = rig.screen;
-    FramePacer& pacer = rig.pacer;
-    Image& canvas = rig.canvas;
-    pacer.showNow(canvas);
+TEST_F(FramePacerTest, ARefreshAfterAnIdleSpellShowsAtOnce) {
     screen.pass(5s);
     const TimePoint pressAt = screen.clock;
-    rig.handler([&] { rig.draw(3); pacer.refresh(canvas); });
+    handler([&] { draw(3); pacer.refresh(canvas); });
     ASSERT_EQ(screen.shown.size(), 2u);
     EXPECT_EQ(screen.shown[1].tag, 3u);
     EXPECT_EQ(screen.shown[1].at, pressAt);
@@ -135,23 +143,18 @@ TEST(FramePacer, ARefreshAfterAnIdleSpellShowsAtOnce) {
 // The start banner's slide-out: 52 frames inside one tick, then the record
 // lines and the call banner. Every frame is shown, in order, one per display
 // frame, counted from the first so that a sleep that wakes late never adds up.
-TEST(FramePacer, EveryFrameOfASlideIsShownInOrderOnePerDisplayFrame) {
-    Rig rig;
-    FakeScreen& screen = rig.screen;
-    FramePacer& pacer = rig.pacer;
-    Image& canvas = rig.canvas;
-    pacer.showNow(canvas);
+TEST_F(FramePacerTest, EveryFrameOfASlideIsShownInOrderOnePerDisplayFrame) {
     screen.pass(1s);
     screen.overshoot = 150us;
     constexpr std::uint32_t kFrames = 54;
-    rig.handler([&] {
+    handler([&] {
         for (std::uint32_t k = 1; k <= kFrames; ++k) {
             screen.pass(300us);  // the drawing of the frame
-            rig.draw(k);
+            draw(k);
             pacer.refresh(canvas);
         }
     });
-    while (auto due = pacer.due()) rig.loopAt(*due);
+    loopUntilShown();
 
     ASSERT_EQ(screen.shown.size(), kFrames + 1);
     const TimePoint first = screen.shown[1].at;
@@ -167,25 +170,20 @@ TEST(FramePacer, EveryFrameOfASlideIsShownInOrderOnePerDisplayFrame) {
 // When the drawing between two frames takes longer than a display frame, the
 // waiting frame goes on screen late, and the count starts afresh from it: the
 // frames after it still come one display frame apart, with no rush to catch up.
-TEST(FramePacer, ALateFrameStartsTheCountAfresh) {
-    Rig rig;
-    FakeScreen& screen = rig.screen;
-    FramePacer& pacer = rig.pacer;
-    Image& canvas = rig.canvas;
-    pacer.showNow(canvas);
+TEST_F(FramePacerTest, ALateFrameStartsTheCountAfresh) {
     screen.pass(1s);
-    rig.handler([&] {
-        rig.draw(1);
+    handler([&] {
+        draw(1);
         pacer.refresh(canvas);
-        rig.draw(2);
+        draw(2);
         pacer.refresh(canvas);
         screen.pass(3 * kFrame);  // frame 3 is slow to draw
-        rig.draw(3);
+        draw(3);
         pacer.refresh(canvas);
-        rig.draw(4);
+        draw(4);
         pacer.refresh(canvas);
     });
-    while (auto due = pacer.due()) rig.loopAt(*due);
+    loopUntilShown();
 
     ASSERT_EQ(screen.shown.size(), 5u);
     for (std::uint32_t k = 1; k <= 4; ++k) EXPECT_EQ(screen.shown[k].tag, k);
@@ -198,35 +196,29 @@ TEST(FramePacer, ALateFrameStartsTheCountAfresh) {
 // Text printed after a handler's last refresh shows after it, one display
 // frame later, and the handler does not wait for that; a later handler's
 // canvas replaces a waiting frame of an earlier one.
-TEST(FramePacer, PrintedTextAfterARefreshAndLaterHandlers) {
-    Rig rig;
-    FakeScreen& screen = rig.screen;
-    FramePacer& pacer = rig.pacer;
-    Image& canvas = rig.canvas;
-    pacer.showNow(canvas);
-    const TimePoint t0 = screen.clock;
+TEST_F(FramePacerTest, PrintedTextAfterARefreshAndLaterHandlers) {
     screen.pass(1ms);
-    rig.handler([&] {
-        rig.draw(1);
+    handler([&] {
+        draw(1);
         pacer.refresh(canvas);
-        rig.draw(2);
+        draw(2);
         pacer.printed();
     });
     EXPECT_TRUE(screen.sleeps.empty());
-    rig.loopAt(t0 + kFrame);
-    rig.loopAt(t0 + 2 * kFrame);
+    loopAt(firstShown + kFrame);
+    loopAt(firstShown + 2 * kFrame);
     ASSERT_EQ(screen.shown.size(), 3u);
     EXPECT_EQ(screen.shown[1].tag, 1u);
     EXPECT_EQ(screen.shown[2].tag, 2u);
-    EXPECT_EQ(screen.shown[2].at, t0 + 2 * kFrame);
+    EXPECT_EQ(screen.shown[2].at, firstShown + 2 * kFrame);
 
     // A single refresh waits for the next display frame; before it comes, a
     // move prints over the canvas: only the newer canvas is shown.
     screen.pass(1ms);
-    rig.handler([&] { rig.draw(3); pacer.refresh(canvas); });
+    handler([&] { draw(3); pacer.refresh(canvas); });
     screen.pass(1ms);
-    rig.handler([&] { rig.draw(4); pacer.printed(); });
-    rig.loopAt(t0 + 3 * kFrame);
+    handler([&] { draw(4); pacer.printed(); });
+    loopAt(firstShown + 3 * kFrame);
     EXPECT_FALSE(pacer.due().has_value());
     ASSERT_EQ(screen.shown.size(), 4u);
     EXPECT_EQ(screen.shown[3].tag, 4u);
@@ -234,21 +226,15 @@ TEST(FramePacer, PrintedTextAfterARefreshAndLaterHandlers) {
 }
 
 // An expose while a frame waits adds no frame of its own.
-TEST(FramePacer, AnExposeWhileAFrameWaitsIsServedByThatFrame) {
-    Rig rig;
-    FakeScreen& screen = rig.screen;
-    FramePacer& pacer = rig.pacer;
-    Image& canvas = rig.canvas;
-    pacer.showNow(canvas);
-    const TimePoint t0 = screen.clock;
+TEST_F(FramePacerTest, AnExposeWhileAFrameWaitsIsServedByThatFrame) {
     screen.pass(1ms);
-    rig.handler([&] { rig.draw(5); pacer.refresh(canvas); });
+    handler([&] { draw(5); pacer.refresh(canvas); });
     pacer.repaint(canvas);
     pacer.repaint(canvas);
-    while (auto due = pacer.due()) rig.loopAt(*due);
+    loopUntilShown();
     ASSERT_EQ(screen.shown.size(), 2u);
     EXPECT_EQ(screen.shown[1].tag, 5u);
-    EXPECT_EQ(screen.shown[1].at, t0 + kFrame);
+    EXPECT_EQ(screen.shown[1].at, firstShown + kFrame);
 }
 
 }  // namespace

@@ -8,20 +8,9 @@
 # shellcheck source=tests/scripts/lib/window.sh disable=SC2034  # the library reads what is set here
 source "$(dirname "$0")/lib/window.sh"
 win_setup "$@"
-for tool in openbox xlogo xprop; do
-    command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
-done
+need_tools openbox xlogo xprop
 xvfb_start
-
-# The window manager; it ends with the X server.
-openbox >"$WORK/openbox.log" 2>&1 &
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 1 100); do
-    wm_running && break
-    sleep 0.05
-done
-wm_running || die "openbox did not start: $(cat "$WORK/openbox.log")"
-note "openbox runs"
+wm_start
 
 play_dir_new
 game_start
@@ -42,12 +31,7 @@ game_focused() {
 # Another window, away from the game's, takes the focus by a real click.
 xlogo -geometry 100x100+10+10 >"$WORK/xlogo.log" 2>&1 &
 other_pid=$!
-other=""
-for _ in $(seq 1 100); do
-    other=$(xdotool search --onlyvisible --name '^xlogo$' 2>/dev/null | head -n 1 || true)
-    [ -n "$other" ] && break
-    sleep 0.05
-done
+other=$(window_named xlogo)
 [ -n "$other" ] || die "the other window (xlogo) did not show"
 xdotool mousemove --sync 60 60 click 1
 for _ in $(seq 1 50); do

@@ -42,8 +42,7 @@ for wav in kaisi janken pon3 kotti3 omigoto2 oyaoya2 hikiwake2; do
     [ -L "$PLAY/$wav.wav" ] || die "the launcher did not link $wav.wav into $PLAY"
 done
 close_window
-game_wait_exit 10 "closing the installed game at the title"
-[ "$GAME_RC" -eq 0 ] || die "the installed game exited with status $GAME_RC"
+game_exits_cleanly 10 "closing the installed game at the title"
 [ "$(records)" = 0,0,0,0,0,0,0,0,0,0 ] || die "expected a fresh records file in $PLAY, got $(records)"
 
 # ---------------------------------------------------------------- where the launcher runs the game
@@ -148,8 +147,7 @@ NOBODY
     { [ "$(grep -c . "$GAME_LOG")" -eq 1 ] && grep -q '^venmora: could not link 7 of the sounds' "$GAME_LOG"; } ||
         die "a read-only directory should cost one line about the sounds, the launcher and game said: $(cat "$GAME_LOG")"
     close_window
-    game_wait_exit 10 "closing the game started in a read-only directory"
-    [ "$GAME_RC" -eq 0 ] || die "the game in a read-only directory exited with status $GAME_RC"
+    game_exits_cleanly 10 "closing the game started in a read-only directory"
 else
     note "skipped: needs root and setpriv"
 fi

@@ -11,15 +11,9 @@
 # shellcheck source=tests/scripts/lib/window.sh disable=SC2034  # the library reads what is set here
 source "$(dirname "$0")/lib/window.sh"
 win_setup "$@"
-for tool in openbox xev xprop; do
-    command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
-done
+need_tools openbox xev xprop
 xvfb_start
-# Both end with the X server when the script ends.
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 1 100); do wm_running && break; sleep 0.1; done
-wm_running || die "openbox did not start: $(cat "$WORK/openbox.log")"
+wm_start
 
 play_dir_new
 game_start
@@ -27,14 +21,10 @@ move 10 10
 title_choose 1
 wait_opening
 
-# A window that takes the focus, over the whole of the game's.
+# A window that takes the focus, over the whole of the game's; it ends with
+# the X server when the script ends.
 xev -geometry 1000x740+0+0 -name other >/dev/null 2>&1 &
-other=""
-for _ in $(seq 1 50); do
-    other=$(xdotool search --onlyvisible --name '^other$' 2>/dev/null | head -n 1 || true)
-    [ -n "$other" ] && break
-    sleep 0.1
-done
+other=$(window_named other)
 [ -n "$other" ] || die "the other window did not come up"
 xdotool windowactivate --sync "$other" >/dev/null 2>&1 || true
 focused() { [ "$(($(xdotool getwindowfocus)))" -eq "$(($1))" ]; }
@@ -109,8 +99,7 @@ note "class '$game_class' and the game's icon on both windows"
 
 # The keyboard goes to the focused window: Return answers the notice.
 xdotool key Return
-game_wait_exit 10 "answering the notice with the Return key"
-[ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after the forfeit"
+game_exits_cleanly 10 "answering the notice with the Return key"
 [ "$(records)" = 0,0,1,0,0,0,0,0,0,0 ] || die "expected one lost one-hand match after the forfeit, the file holds $(records)"
 note "forfeit counted: $(records)"
 
@@ -145,8 +134,7 @@ for how in "beside ok" frame escape; do
             [ "$(records)" = none ] || die "the records were written while the notice was open"
         fi
     done
-    game_wait_exit 5 "answering the notice ($how)"
-    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after the notice was answered ($how)"
+    game_exits_cleanly 5 "answering the notice ($how)"
     [ "$(records)" = 0,0,0,1,0,0,0,0,0,0 ] || die "expected one lost two-hand match, the file holds $(records)"
 done
 note "ok"

@@ -10,10 +10,7 @@ xvfb_start
 play_dir_new
 
 game_start
-title_choose 1
-wait_opening
-REC_BEFORE=0,0,0,0,0,0,0,0,0,0
-play_onehand_match
+onehand_match_from_title
 saved=$(records)
 stamp=$(records_stamp)
 

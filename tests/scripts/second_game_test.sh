@@ -70,7 +70,6 @@ GAME_PID=""
 [ "$(records)" = 3,1,4,1,5,9,2,6,5,3 ] || die "the records changed to $(records)"
 game_start
 close_window
-game_wait_exit 10 "closing the game started after the first was killed"
-[ "$GAME_RC" -eq 0 ] || die "the game after the killed one exited with status $GAME_RC"
+game_exits_cleanly 10 "closing the game started after the first was killed"
 [ "$(records)" = 3,1,4,1,5,9,2,6,5,3 ] || die "closing at the title wrote $(records), not the records read"
 note "ok"

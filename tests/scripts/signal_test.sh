@@ -45,16 +45,12 @@ bring() {
         wait_until 5 "the forfeit notice after closing during a match" notice_open
         ;;
     endmenu)
-        title_choose 1
-        wait_opening
-        REC_BEFORE=$SEED
-        play_onehand_match
+        onehand_match_from_title "$SEED"
         wait_for 6 "the end menu items in white" endmenu_shown
         ;;
     esac
 }
 notice_open() { [ -n "$(notice_window)" ]; }
-endmenu_shown() { [ "$(endmenu_white 1)" -gt 30 ] && [ "$(endmenu_white 3)" -gt 30 ]; }
 
 # wait_until <seconds> <what> <test>: like wait_for, for what is no screenshot.
 wait_until() {

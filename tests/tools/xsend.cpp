@@ -12,28 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "x_events.h"
 
-void sendTo(Display* display, Window window, long mask, XEvent& event) {
-    XSendEvent(display, window, False, mask, &event);
-    XSync(display, False);
-}
-
-XEvent pointerEvent(Display* display, Window window, int type, int x, int y) {
-    XEvent event{};
-    event.xany.type = type;
-    event.xany.window = window;
-    // Motion and button events share their leading fields.
-    event.xbutton.root = DefaultRootWindow(display);
-    event.xbutton.subwindow = None;
-    event.xbutton.time = CurrentTime;
-    event.xbutton.x = x;
-    event.xbutton.y = y;
-    event.xbutton.same_screen = True;
-    return event;
-}
-
-}  // namespace
+using namespace venmora::xevents;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -65,21 +46,13 @@ int main(int argc, char** argv) {
         event.xclient.format = 32;
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
-        sendTo(display, window, NoEventMask, event);
+        sendTo(display, window, NoEventMask, event, Send::sync);
     } else {
         const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
-        XEvent motion = pointerEvent(display, window, MotionNotify, x, y);
-        motion.xmotion.is_hint = NotifyNormal;
-        sendTo(display, window, PointerMotionMask, motion);
+        sendMotion(display, window, x, y, Send::sync);
         if (std::strcmp(what, "click") == 0) {
             const unsigned button = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1u;
-            XEvent press = pointerEvent(display, window, ButtonPress, x, y);
-            press.xbutton.button = button;
-            sendTo(display, window, ButtonPressMask, press);
-            XEvent release = pointerEvent(display, window, ButtonRelease, x, y);
-            release.xbutton.button = button;
-            release.xbutton.state = static_cast<unsigned>(Button1Mask) << (button - 1);
-            sendTo(display, window, ButtonReleaseMask, release);
+            sendClick(display, window, x, y, button, Send::sync);
         }
     }
     XCloseDisplay(display);

@@ -42,6 +42,14 @@ die() {
 
 # ---------------------------------------------------------------- set-up
 
+# need_tools <command>...: dies on the first one that is not installed.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
+    done
+}
+
 # win_setup <venmora exe> <source dir>
 win_setup() {
     [ $# -ge 2 ] || { echo "usage: $0 <venmora exe> <source dir>" >&2; exit 2; }
@@ -55,10 +63,7 @@ win_setup() {
     [ -x "$XSEND" ] || die "no $XSEND: build the venmora_xsend target"
     ASSETS="$(dirname "$EXE")/assets"
     [ -f "$ASSETS/Picture1.png" ] || ASSETS="$SRC/assets"
-    local tool
-    for tool in Xvfb xdotool xwd xwininfo convert; do
-        command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
-    done
+    need_tools Xvfb xdotool xwd xwininfo convert
     SHOTS="$BUILD/screenshots"
     mkdir -p "$SHOTS"
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/venmora-$SCRIPT.XXXXXX")
@@ -70,11 +75,7 @@ win_setup() {
 
 win_cleanup() {
     local rc=$?
-    if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then
-        # Killed outright: a signal would make the game save as a close does.
-        kill -9 "$GAME_PID" 2>/dev/null || true
-        wait "$GAME_PID" 2>/dev/null || true
-    fi
+    game_kill
     if [ -n "${XVFB_PID:-}" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -93,6 +94,33 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 xvfb_start() {
     xvfb_own "$WORK" || die "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     note "Xvfb on $DISPLAY"
+}
+
+# wm_start: openbox on the script's X server, waited for until it manages the
+# screen; it ends with the server.
+wm_start() {
+    need_tools openbox xprop
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    local _
+    for _ in $(seq 1 100); do
+        wm_running && break
+        sleep 0.1
+    done
+    wm_running || die "openbox did not start: $(cat "$WORK/openbox.log")"
+    note "openbox runs"
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# window_named <name>: the id of a visible window of exactly that name, once
+# one shows within 5 s; nothing if none does.
+window_named() {
+    local id="" _
+    for _ in $(seq 1 50); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
 }
 
 # A fresh directory for the game to run in, with links to the seven sounds.
@@ -136,6 +164,16 @@ game_start() {
     wait_for 10 "the title screen (the title logo at (0,79))" title_shown
 }
 
+# game_kill: ends the game outright, if it runs: a signal would make it save
+# as a close does.
+game_kill() {
+    if [ -n "${GAME_PID:-}" ]; then
+        kill -9 "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
+    fi
+    GAME_PID="" WIN=""
+}
+
 # Waits up to <seconds> for the game to end; GAME_RC is its exit status.
 game_wait_exit() {
     local seconds=$1 i
@@ -150,6 +188,13 @@ game_wait_exit() {
     WIN=""
 }
 
+# game_exits_cleanly <seconds> <what was done>: the game ends within that time,
+# with status 0.
+game_exits_cleanly() {
+    game_wait_exit "$1" "$2"
+    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after $2"
+}
+
 # game_ends_quietly <seconds> <what was done>: the game ends within that time,
 # with status 0, and no notice comes up on the way out.
 game_ends_quietly() {
@@ -159,8 +204,7 @@ game_ends_quietly() {
         game_alive || break
         sleep 0.1
     done
-    game_wait_exit "$seconds" "$what"
-    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after $what"
+    game_exits_cleanly "$seconds" "$what"
 }
 
 # ---------------------------------------------------------------- input
@@ -486,6 +530,16 @@ play_match() {
 }
 play_onehand_match() { play_match 1 onehand_round; }
 
+# onehand_match_from_title [records before]: from the title, a one-hand match
+# played to its end screen; the records before it are all zeros unless given.
+# shellcheck disable=SC2120  # the argument is optional
+onehand_match_from_title() {
+    title_choose 1
+    wait_opening
+    REC_BEFORE=${1:-0,0,0,0,0,0,0,0,0,0}
+    play_onehand_match
+}
+
 # The match end as the player sees it: face and text of the outcome that the
 # scores give, and exactly that match counted into the records of the mode.
 match_end_check() {
@@ -532,6 +586,8 @@ endmenu_rect() { case $1 in 1) echo "77 39 20 400" ;; 2) echo "69 39 134 400" ;;
 endmenu_yellow() { count_colour $(endmenu_rect "$1") FFFF00; }
 # shellcheck disable=SC2046
 endmenu_white() { count_colour $(endmenu_rect "$1") FFFFFF; }
+# The end menu is up: its first and last items printed in white.
+endmenu_shown() { [ "$(endmenu_white 1)" -gt 30 ] && [ "$(endmenu_white 3)" -gt 30 ]; }
 
 # Two-hand mode, from phase 7: both hands of each side, then the prompt.
 # Leaves P1 P2 (player's hands) and C1 C2 (the computer's).
@@ -633,8 +689,7 @@ close_with_notice() {
         note "screenshot $SHOTS/$NOTICE_SHOT.png"
     fi
     xdotool key --window "$notice" Return
-    game_wait_exit 10 "answering the forfeit notice"
-    [ "$GAME_RC" -eq 0 ] || die "the game exited with status $GAME_RC after the forfeit"
+    game_exits_cleanly 10 "answering the forfeit notice"
     [ -z "$(notice_window)" ] || die "the forfeit notice is still open after the game ended"
     if [ "$before" = none ]; then before=0,0,0,0,0,0,0,0,0,0; fi
     after=$(records_after "$before" "$mode" forfeit)
