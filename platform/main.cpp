@@ -54,14 +54,13 @@ struct Art {
     Pictures pictures;
     bool ok = false;
     std::string error;
+    Image icon;
+    std::string iconError;
 };
 
 int openFont(void* arg) {
     auto* font = static_cast<Font*>(arg);
     font->text = TextRenderer::open(font->error);
-    // The sizes the game prints in.
-    if (font->text)
-        for (int points : {12, 14, 18}) font->text->preload(points);
     return 0;
 }
 
@@ -69,6 +68,7 @@ int readArt(void* arg) {
     auto* art = static_cast<Art*>(arg);
     art->assets = findAssetDir();
     art->ok = loadPictures(art->assets, art->pictures, art->error);
+    if (art->ok) loadIcon(art->assets / "icon.png", art->icon, art->iconError);
     return 0;
 }
 
@@ -118,7 +118,9 @@ int main() {
     if (!art.ok) return fail(art.error);
     if (!host) return fail(displayError);
     host->setTextRenderer(std::move(font.text));
-    host->setIcon((art.assets / "icon.png").string());
+    // A missing or unreadable icon leaves the window without one.
+    if (!art.iconError.empty()) std::fprintf(stderr, "venmora: %s\n", art.iconError.c_str());
+    host->setIcon(std::move(art.icon));
 
     Form1 form(*host, std::move(art.pictures));
     form.Form_Load();

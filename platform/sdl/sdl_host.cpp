@@ -143,15 +143,11 @@ SdlHost::~SdlHost() {
     liveHost = nullptr;
 }
 
-void SdlHost::setIcon(const std::string& pngFile) {
-    std::string error;
-    if (!loadIcon(pngFile, icon_, error)) {
-        std::fprintf(stderr, "venmora: %s\n", error.c_str());
-        return;
-    }
-    if (SDL_Surface* icon = iconSurface()) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
+void SdlHost::setIcon(Image icon) {
+    icon_ = std::move(icon);
+    if (SDL_Surface* surface = iconSurface()) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
 }
 
@@ -164,14 +160,18 @@ SDL_Surface* SdlHost::iconSurface() {
 double SdlHost::screenWidthTwips() const { return screenW_ * kTwipsPerPixel; }
 double SdlHost::screenHeightTwips() const { return screenH_ * kTwipsPerPixel; }
 
+// Before the show only the last place counts: the window moves there once,
+// as it is shown, rather than once for each coordinate.
 void SdlHost::setWindowLeft(double twips) {
     leftTwips_ = twips;
-    placeWindow();
+    placed_ = true;
+    if (visible_) placeWindow();
 }
 
 void SdlHost::setWindowTop(double twips) {
     topTwips_ = twips;
-    placeWindow();
+    placed_ = true;
+    if (visible_) placeWindow();
 }
 
 // The game places the window's outer corner; SDL places the client area, so
@@ -185,11 +185,13 @@ void SdlHost::placeWindow() {
 void SdlHost::show(Form1& form) {
     form_ = &form;
     if (!canvas_) canvas_ = &form.canvas();
+    if (placed_) placeWindow();
     SDL_ShowWindow(window_);
     visible_ = true;
     // Only a mapped window knows its frame.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top || left)) placeWindow();
+    if (placed_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top || left))
+        placeWindow();
     pacer_.showNow(*canvas_);
 }
 

@@ -37,8 +37,8 @@ public:
 
     // The face that prints the game's text; set before Load.
     void setTextRenderer(std::unique_ptr<TextRenderer> text) { text_ = std::move(text); }
-    // A missing or unreadable icon leaves the window without one.
-    void setIcon(const std::string& pngFile);
+    // The window's icon, 0xAARRGGBB; an empty one leaves the window without.
+    void setIcon(Image icon);
 
     // Shows the window with what Load drew on the canvas.
     void show(Form1& form);
@@ -94,6 +94,7 @@ private:
 
     int screenW_ = 0, screenH_ = 0;
     double leftTwips_ = 0, topTwips_ = 0;
+    bool placed_ = false;  // the game has placed the window
 
     bool timerOn_ = false;
     Clock::time_point nextTick_{};
