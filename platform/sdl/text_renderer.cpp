@@ -137,7 +137,6 @@ public:
     ~FtTextRenderer() override {
         if (ft_face_) FT_Done_Face(ft_face_);
         if (library_) FT_Done_FreeType(library_);
-        FcFini();
     }
     FtTextRenderer(const FtTextRenderer&) = delete;
     FtTextRenderer& operator=(const FtTextRenderer&) = delete;
@@ -262,7 +261,11 @@ private:
 
 std::unique_ptr<TextRenderer> TextRenderer::open(std::string& error) {
     FaceFile face;
-    if (!findJapaneseFace(face)) {
+    const bool found = findJapaneseFace(face);
+    // Nothing else asks fontconfig anything: its configuration and caches go
+    // now rather than stay for the whole game.
+    FcFini();
+    if (!found) {
         error = "no Japanese font found; install the Debian package fonts-ipafont-gothic (the IPAGothic face)";
         return nullptr;
     }
