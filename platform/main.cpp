@@ -1,6 +1,7 @@
 // Venmora: the window, its pictures and its font, then the event loop.
 #include <SDL.h>
 #include <langinfo.h>
+#include <malloc.h>
 
 #include <clocale>
 #include <cstdio>
@@ -84,6 +85,10 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
+    // One heap for every thread: the loaders, the font's thread and the sound's
+    // each left an arena of their own behind, half a megabyte all told, for
+    // allocations that seldom meet.
+    mallopt(M_ARENA_MAX, 1);
     // Before any thread starts, so that every thread has them blocked and none
     // reads the environment while it is set.
     end_signals::block();
