@@ -93,6 +93,7 @@ int main() {
     // reads the environment while it is set.
     end_signals::block();
     leaveTextInputUnset();
+    SdlHost::setEnvironment();
 
     // One game per directory, before anything opens a file there; the lock
     // lasts as long as the process.

@@ -71,15 +71,18 @@ std::int16_t shiftCode() {
 
 }  // namespace
 
+void SdlHost::setEnvironment() {
+    // Unless the user names another, a class that does not hang on the program's file name.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+}
+
 std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
     // The window's surface is plain memory sent to the X server: no GPU renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The end signals are taken by a thread of ours (signals.h); SDL would make them a close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Unless the user names another, a class that does not hang on the program's file name.
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     // The click that gives the window the focus is a press like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -29,7 +29,12 @@ class SdlHost final : public Host, private FramePacer::Screen {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Opens the display and creates the window, hidden; null with `error` set on failure.
+    // The environment the window is made under. It is changed here, so this
+    // runs before any other thread starts: one reading the environment while it
+    // is set may read freed memory.
+    static void setEnvironment();
+    // Opens the display and creates the window, hidden; null with `error` set on
+    // failure. setEnvironment() has run before.
     static std::unique_ptr<SdlHost> create(std::string& error);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
