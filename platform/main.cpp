@@ -1,6 +1,7 @@
 // Venmora: the window, its pictures and its font, then the event loop.
 #include <SDL.h>
 #include <langinfo.h>
+#include <malloc.h>
 
 #include <clocale>
 #include <cstdio>
@@ -54,14 +55,13 @@ struct Art {
     Pictures pictures;
     bool ok = false;
     std::string error;
+    Image icon;
+    std::string iconError;
 };
 
 int openFont(void* arg) {
     auto* font = static_cast<Font*>(arg);
     font->text = TextRenderer::open(font->error);
-    // The sizes the game prints in.
-    if (font->text)
-        for (int points : {12, 14, 18}) font->text->preload(points);
     return 0;
 }
 
@@ -69,6 +69,7 @@ int readArt(void* arg) {
     auto* art = static_cast<Art*>(arg);
     art->assets = findAssetDir();
     art->ok = loadPictures(art->assets, art->pictures, art->error);
+    if (art->ok) loadIcon(art->assets / "icon.png", art->icon, art->iconError);
     return 0;
 }
 
@@ -84,10 +85,15 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
+    // One heap for every thread: the loaders, the font's thread and the sound's
+    // each left an arena of their own behind, half a megabyte all told, for
+    // allocations that seldom meet.
+    mallopt(M_ARENA_MAX, 1);
     // Before any thread starts, so that every thread has them blocked and none
     // reads the environment while it is set.
     end_signals::block();
     leaveTextInputUnset();
+    SdlHost::setEnvironment();
 
     // One game per directory, before anything opens a file there; the lock
     // lasts as long as the process.
@@ -118,7 +124,9 @@ int main() {
     if (!art.ok) return fail(art.error);
     if (!host) return fail(displayError);
     host->setTextRenderer(std::move(font.text));
-    host->setIcon((art.assets / "icon.png").string());
+    // A missing or unreadable icon leaves the window without one.
+    if (!art.iconError.empty()) std::fprintf(stderr, "venmora: %s\n", art.iconError.c_str());
+    host->setIcon(std::move(art.icon));
 
     Form1 form(*host, std::move(art.pictures));
     form.Form_Load();

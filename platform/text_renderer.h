@@ -16,9 +16,6 @@ public:
     static std::unique_ptr<TextRenderer> open(std::string& error);
     virtual ~TextRenderer() = default;
 
-    // Opens a size ahead of its first print, so that the first print costs no file work.
-    virtual void preload(int points) = 0;
-
     // The pen position is the top left of the character cell; points at 96 dpi.
     virtual void print(Image& canvas, int x, int y, int points, std::uint32_t colour, std::string_view utf8) = 0;
 };

@@ -98,6 +98,31 @@ TEST_F(Text, PenIsTheTopLeftOfTheCellAndPointsAreAt96Dpi) {
     EXPECT_LE(s.bottom - s.top + 1, 16);
 }
 
+// Screens mix sizes (the title prints 18 and 12, the end screen 14 and 18): a
+// print is the same pixels whatever size was printed before it, and a first
+// print in a fresh renderer is the same as one after other sizes.
+TEST_F(Text, ASizeGivesTheSamePixelsWhateverWasPrintedBefore) {
+    Image fresh12(363, 487, kBlack), fresh18(363, 487, kBlack);
+    {
+        std::string error;
+        auto other = TextRenderer::open(error);
+        ASSERT_TRUE(other) << error;
+        other->print(fresh12, 100, 350, 12, kWhite, "Venmora  (C) 2026 Venmora Team");
+        auto third = TextRenderer::open(error);
+        ASSERT_TRUE(third) << error;
+        third->print(fresh18, 125, 220, 18, kWhite, "片手モード");
+    }
+    for (int before : {18, 14, 12}) {
+        Image scratch(363, 487, kBlack), at12(363, 487, kBlack), at18(363, 487, kBlack);
+        text_->print(scratch, 10, 10, before, kWhite, "引っ込める方の手をクリック！");
+        text_->print(at12, 100, 350, 12, kWhite, "Venmora  (C) 2026 Venmora Team");
+        text_->print(scratch, 10, 10, before, kWhite, "もう１回");
+        text_->print(at18, 125, 220, 18, kWhite, "片手モード");
+        EXPECT_EQ(at12, fresh12) << "12 points after " << before;
+        EXPECT_EQ(at18, fresh18) << "18 points after " << before;
+    }
+}
+
 // Every text the game prints renders with ink, in each size the game uses it at.
 struct GameText {
     int points;

@@ -71,15 +71,18 @@ std::int16_t shiftCode() {
 
 }  // namespace
 
+void SdlHost::setEnvironment() {
+    // Unless the user names another, a class that does not hang on the program's file name.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+}
+
 std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
     // The window's surface is plain memory sent to the X server: no GPU renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The end signals are taken by a thread of ours (signals.h); SDL would make them a close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Unless the user names another, a class that does not hang on the program's file name.
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     // The click that gives the window the focus is a press like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -143,15 +146,11 @@ SdlHost::~SdlHost() {
     liveHost = nullptr;
 }
 
-void SdlHost::setIcon(const std::string& pngFile) {
-    std::string error;
-    if (!loadIcon(pngFile, icon_, error)) {
-        std::fprintf(stderr, "venmora: %s\n", error.c_str());
-        return;
-    }
-    if (SDL_Surface* icon = iconSurface()) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
+void SdlHost::setIcon(Image icon) {
+    icon_ = std::move(icon);
+    if (SDL_Surface* surface = iconSurface()) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
 }
 
@@ -164,14 +163,18 @@ SDL_Surface* SdlHost::iconSurface() {
 double SdlHost::screenWidthTwips() const { return screenW_ * kTwipsPerPixel; }
 double SdlHost::screenHeightTwips() const { return screenH_ * kTwipsPerPixel; }
 
+// Before the show only the last place counts: the window moves there once,
+// as it is shown, rather than once for each coordinate.
 void SdlHost::setWindowLeft(double twips) {
     leftTwips_ = twips;
-    placeWindow();
+    placed_ = true;
+    if (visible_) placeWindow();
 }
 
 void SdlHost::setWindowTop(double twips) {
     topTwips_ = twips;
-    placeWindow();
+    placed_ = true;
+    if (visible_) placeWindow();
 }
 
 // The game places the window's outer corner; SDL places the client area, so
@@ -185,11 +188,13 @@ void SdlHost::placeWindow() {
 void SdlHost::show(Form1& form) {
     form_ = &form;
     if (!canvas_) canvas_ = &form.canvas();
+    if (placed_) placeWindow();
     SDL_ShowWindow(window_);
     visible_ = true;
     // Only a mapped window knows its frame.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top || left)) placeWindow();
+    if (placed_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top || left))
+        placeWindow();
     pacer_.showNow(*canvas_);
 }
 

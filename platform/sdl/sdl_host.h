@@ -29,7 +29,12 @@ class SdlHost final : public Host, private FramePacer::Screen {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Opens the display and creates the window, hidden; null with `error` set on failure.
+    // The environment the window is made under. It is changed here, so this
+    // runs before any other thread starts: one reading the environment while it
+    // is set may read freed memory.
+    static void setEnvironment();
+    // Opens the display and creates the window, hidden; null with `error` set on
+    // failure. setEnvironment() has run before.
     static std::unique_ptr<SdlHost> create(std::string& error);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
@@ -37,8 +42,8 @@ public:
 
     // The face that prints the game's text; set before Load.
     void setTextRenderer(std::unique_ptr<TextRenderer> text) { text_ = std::move(text); }
-    // A missing or unreadable icon leaves the window without one.
-    void setIcon(const std::string& pngFile);
+    // The window's icon, 0xAARRGGBB; an empty one leaves the window without.
+    void setIcon(Image icon);
 
     // Shows the window with what Load drew on the canvas.
     void show(Form1& form);
@@ -94,6 +99,7 @@ private:
 
     int screenW_ = 0, screenH_ = 0;
     double leftTwips_ = 0, topTwips_ = 0;
+    bool placed_ = false;  // the game has placed the window
 
     bool timerOn_ = false;
     Clock::time_point nextTick_{};

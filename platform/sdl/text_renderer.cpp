@@ -6,7 +6,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <map>
+#include <set>
 #include <string>
 
 namespace venmora {
@@ -86,21 +86,22 @@ class TtfTextRenderer final : public TextRenderer {
 public:
     explicit TtfTextRenderer(FaceFile face) : face_(std::move(face)) {}
     ~TtfTextRenderer() override {
-        for (auto& [points, font] : fonts_)
-            if (font) TTF_CloseFont(font);
+        if (font_) TTF_CloseFont(font_);
         TTF_Quit();
-        FcFini();
     }
     TtfTextRenderer(const TtfTextRenderer&) = delete;
     TtfTextRenderer& operator=(const TtfTextRenderer&) = delete;
 
     bool openFirst(std::string& error) {
-        if (fontAt(12)) return true;
-        error = "cannot open the font " + face_.path + ": " + TTF_GetError();
-        return false;
+        font_ = TTF_OpenFontIndexDPI(face_.path.c_str(), 12, face_.index, 96, 96);
+        if (!font_) {
+            error = "cannot open the font " + face_.path + ": " + TTF_GetError();
+            return false;
+        }
+        TTF_SetFontHinting(font_, TTF_HINTING_MONO);
+        points_ = 12;
+        return true;
     }
-
-    void preload(int points) override { fontAt(points); }
 
     void print(Image& canvas, int x, int y, int points, std::uint32_t colour, std::string_view utf8) override {
         TTF_Font* font = fontAt(points);
@@ -129,25 +130,35 @@ public:
     }
 
 private:
+    // One face for every size: a face per size would hold its own copy of the
+    // font's tables. A change of size drops the glyphs cached at the old one.
     TTF_Font* fontAt(int points) {
-        auto it = fonts_.find(points);
-        if (it != fonts_.end()) return it->second;
-        TTF_Font* font = TTF_OpenFontIndexDPI(face_.path.c_str(), points, face_.index, 96, 96);
-        if (font) TTF_SetFontHinting(font, TTF_HINTING_MONO);
-        // A size that fails once stays failed: printing goes on without it.
-        fonts_.emplace(points, font);
-        return font;
+        if (points == points_) return font_;
+        // A size that fails stays unprinted; the face keeps its last good size.
+        if (failed_.count(points) != 0) return nullptr;
+        if (TTF_SetFontSizeDPI(font_, points, 96, 96) != 0) {
+            failed_.insert(points);
+            return nullptr;
+        }
+        points_ = points;
+        return font_;
     }
 
     FaceFile face_;
-    std::map<int, TTF_Font*> fonts_;
+    TTF_Font* font_ = nullptr;
+    int points_ = 0;
+    std::set<int> failed_;
 };
 
 }  // namespace
 
 std::unique_ptr<TextRenderer> TextRenderer::open(std::string& error) {
     FaceFile face;
-    if (!findJapaneseFace(face)) {
+    const bool found = findJapaneseFace(face);
+    // Nothing else asks fontconfig anything: its configuration and caches go
+    // now rather than stay for the whole game.
+    FcFini();
+    if (!found) {
         error = "no Japanese font found; install the Debian package fonts-ipafont-gothic (the IPAGothic face)";
         return nullptr;
     }
