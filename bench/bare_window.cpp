@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -40,11 +41,11 @@ int main(int argc, char** argv) {
         SDL_UpdateWindowSurface(window);
     }
 
-    if (stay) {
-        SDL_Event e;
-        while (SDL_WaitEvent(&e))
-            if (e.type == SDL_QUIT) break;
-    }
+    // Timed to here, like the game: no tearing down.
+    if (!stay) std::_Exit(0);
+    SDL_Event e;
+    while (SDL_WaitEvent(&e))
+        if (e.type == SDL_QUIT) break;
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

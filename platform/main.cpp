@@ -132,8 +132,10 @@ int main() {
     form.Form_Load();
     host->show(form);
 
-    // For timing start-up from outside: end once the title screen is on the screen.
-    if (const char* e = std::getenv("VENMORA_BENCH_EXIT_AFTER_FIRST_PRESENT"); e && std::strcmp(e, "1") == 0) return 0;
+    // For timing start-up from outside: end once the title screen is on the
+    // screen, with no tearing down, so that only the way up is timed.
+    if (const char* e = std::getenv("VENMORA_BENCH_EXIT_AFTER_FIRST_PRESENT"); e && std::strcmp(e, "1") == 0)
+        std::_Exit(0);
 
     host->run(form);
     return 0;
