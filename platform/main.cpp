@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "form1.h"
@@ -108,6 +109,7 @@ int main() {
     if (lock.state() == records_lock::DirectoryLock::State::Unavailable)  // plays on, unguarded
         std::fprintf(stderr, "venmora: %s; a second game here would not be stopped\n", lock.error().c_str());
 
+    // The font's lookup is the longest of these, so it starts first.
     Font font;
     Art art;
     SDL_Thread* fontThread = nullptr;
@@ -116,8 +118,11 @@ int main() {
     runOn(artThread, readArt, "pictures", &art);
     std::string displayError;
     std::unique_ptr<SdlHost> host = SdlHost::create(displayError);
-    join(fontThread);
     join(artThread);
+    // The board is set up while the font may still be on its way.
+    std::optional<Form1> form;
+    if (art.ok && host) form.emplace(*host, std::move(art.pictures));
+    join(fontThread);
 
     // One message, for the first of what the game cannot run without.
     if (!font.text) return fail(font.error);
@@ -128,15 +133,14 @@ int main() {
     if (!art.iconError.empty()) std::fprintf(stderr, "venmora: %s\n", art.iconError.c_str());
     host->setIcon(std::move(art.icon));
 
-    Form1 form(*host, std::move(art.pictures));
-    form.Form_Load();
-    host->show(form);
+    form->Form_Load();
+    host->show(*form);
 
     // For timing start-up from outside: end once the title screen is on the
     // screen, with no tearing down, so that only the way up is timed.
     if (const char* e = std::getenv("VENMORA_BENCH_EXIT_AFTER_FIRST_PRESENT"); e && std::strcmp(e, "1") == 0)
         std::_Exit(0);
 
-    host->run(form);
+    host->run(*form);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data_file.h"
+#include "shared_library.h"
 
 namespace venmora {
 namespace {
@@ -41,29 +42,20 @@ struct Mixer {
 
 Mixer gMix{};
 
-template <typename Fn>
-bool bind(void* lib, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(dlsym(lib, name));
-    return fn != nullptr;
-}
-
 bool loadMixer(std::string& error) {
-    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* why = dlerror();
-        error = std::string("cannot load SDL2_mixer: ") + (why ? why : "not found");
-        return false;
-    }
+    void* lib = openSharedLibrary("libSDL2_mixer-2.0.so.0", "SDL2_mixer", error);
+    if (!lib) return false;
+    const auto bind = [lib](const char* name, auto& fn) { return bindFunction(lib, name, fn); };
     // Kept loaded to the end: chunks and the device belong to it.
-    const bool all = bind(lib, "Mix_OpenAudioDevice", gMix.OpenAudioDevice) &&
-                     bind(lib, "Mix_CloseAudio", gMix.CloseAudio) &&
-                     bind(lib, "Mix_AllocateChannels", gMix.AllocateChannels) &&
-                     bind(lib, "Mix_ChannelFinished", gMix.ChannelFinished) &&
-                     bind(lib, "Mix_LoadWAV_RW", gMix.LoadWAV_RW) && bind(lib, "Mix_FreeChunk", gMix.FreeChunk) &&
-                     bind(lib, "Mix_PlayChannelTimed", gMix.PlayChannelTimed) &&
-                     bind(lib, "Mix_HaltChannel", gMix.HaltChannel) && bind(lib, "Mix_Playing", gMix.Playing) &&
-                     bind(lib, "Mix_RegisterEffect", gMix.RegisterEffect) &&
-                     bind(lib, "Mix_ExpireChannel", gMix.ExpireChannel) && bind(lib, "Mix_SetPostMix", gMix.SetPostMix);
+    const bool all = bind("Mix_OpenAudioDevice", gMix.OpenAudioDevice) &&
+                     bind("Mix_CloseAudio", gMix.CloseAudio) &&
+                     bind("Mix_AllocateChannels", gMix.AllocateChannels) &&
+                     bind("Mix_ChannelFinished", gMix.ChannelFinished) &&
+                     bind("Mix_LoadWAV_RW", gMix.LoadWAV_RW) && bind("Mix_FreeChunk", gMix.FreeChunk) &&
+                     bind("Mix_PlayChannelTimed", gMix.PlayChannelTimed) &&
+                     bind("Mix_HaltChannel", gMix.HaltChannel) && bind("Mix_Playing", gMix.Playing) &&
+                     bind("Mix_RegisterEffect", gMix.RegisterEffect) &&
+                     bind("Mix_ExpireChannel", gMix.ExpireChannel) && bind("Mix_SetPostMix", gMix.SetPostMix);
     if (!all) error = "SDL2_mixer lacks a function the game uses";
     return all;
 }
@@ -155,7 +147,8 @@ void silenceAlsaChatter() {
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+    SetHandler set = nullptr;
+    if (bindFunction(alsa, "snd_lib_error_set_handler", set)) set(quietAlsa);
     // Kept open: the handler must stay in place for SDL's use of the library.
 }
 
