@@ -1,7 +1,6 @@
 // Venmora: the window, its pictures and its font, then the event loop.
 #include <SDL.h>
 #include <langinfo.h>
-#include <malloc.h>
 
 #include <clocale>
 #include <cstdio>
@@ -86,10 +85,6 @@ void join(SDL_Thread* thread) {
 }  // namespace
 
 int main() {
-    // One heap for every thread: the loaders, the font's thread and the sound's
-    // each left an arena of their own behind, half a megabyte all told, for
-    // allocations that seldom meet.
-    mallopt(M_ARENA_MAX, 1);
     // Before any thread starts, so that every thread has them blocked and none
     // reads the environment while it is set.
     end_signals::block();
@@ -119,9 +114,12 @@ int main() {
     std::string displayError;
     std::unique_ptr<SdlHost> host = SdlHost::create(displayError);
     join(artThread);
-    // The board is set up while the font may still be on its way.
+    // The icon and the board are set up while the font may still be on its way.
     std::optional<Form1> form;
-    if (art.ok && host) form.emplace(*host, std::move(art.pictures));
+    if (art.ok && host) {
+        host->setIcon(std::move(art.icon));
+        form.emplace(*host, std::move(art.pictures));
+    }
     join(fontThread);
 
     // One message, for the first of what the game cannot run without.
@@ -131,7 +129,6 @@ int main() {
     host->setTextRenderer(std::move(font.text));
     // A missing or unreadable icon leaves the window without one.
     if (!art.iconError.empty()) std::fprintf(stderr, "venmora: %s\n", art.iconError.c_str());
-    host->setIcon(std::move(art.icon));
 
     form->Form_Load();
     host->show(*form);
