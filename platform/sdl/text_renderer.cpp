@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "shared_library.h"
@@ -278,14 +279,19 @@ bool findJapaneseFace(FaceFile& face) {
 
 std::unique_ptr<TextRenderer> TextRenderer::open(std::string& error) {
     if (!fontconfigBinding.get(bindFontconfig, error)) return nullptr;
-    // SDL_ttf, with HarfBuzz and GLib behind it, loads meanwhile on a thread of its own.
-    std::thread rendering([] {
-        std::string reported;  // by the call below
-        sdlTtfBinding.get(bindSdlTtf, reported);
-    });
+    // SDL_ttf, with HarfBuzz and GLib behind it, loads meanwhile on a thread of
+    // its own; without one, it loads below.
+    std::thread rendering;
+    try {
+        rendering = std::thread([] {
+            std::string reported;  // by the call below
+            sdlTtfBinding.get(bindSdlTtf, reported);
+        });
+    } catch (const std::system_error&) {
+    }
     FaceFile face;
     const bool found = findJapaneseFace(face);
-    rendering.join();
+    if (rendering.joinable()) rendering.join();
     if (!found) {
         error = "no Japanese font found; install the Debian package fonts-ipafont-gothic (the IPAGothic face)";
         return nullptr;
