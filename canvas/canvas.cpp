@@ -6,6 +6,24 @@
 namespace venmora {
 namespace {
 
+// Clips a transfer against the source, then against the destination, moving
+// both corners together; false when nothing is left.
+bool clipTransfer(int dstW, int dstH, int srcW, int srcH, int& x, int& y, int& w, int& h, int& sx, int& sy) {
+    auto clip = [](int& pos, int& other, int& len, int limit) {
+        if (pos < 0) {
+            len += pos;
+            other -= pos;
+            pos = 0;
+        }
+        len = std::min(len, limit - pos);
+    };
+    clip(sx, x, w, srcW);
+    clip(sy, y, h, srcH);
+    clip(x, sx, w, dstW);
+    clip(y, sy, h, dstH);
+    return w > 0 && h > 0;
+}
+
 template <typename Op>
 void blitRows(Image& dst, int x, int y, int w, int h, const Image& src, int sx, int sy, Op op) {
     for (int row = 0; row < h; ++row) {
@@ -15,23 +33,68 @@ void blitRows(Image& dst, int x, int y, int w, int h, const Image& src, int sx, 
     }
 }
 
+template <typename Op>
+void blitIndexedRows(Image& dst, int x, int y, int w, int h, const IndexedImage& src, int sx, int sy, Op op) {
+    const std::uint32_t* palette = src.palette.data();
+    for (int row = 0; row < h; ++row) {
+        std::uint32_t* __restrict d = &dst.at(x, y + row);
+        const std::uint8_t* __restrict s =
+            src.indices.data() + static_cast<std::size_t>(sy + row) * static_cast<std::size_t>(src.width) +
+            static_cast<std::size_t>(sx);
+        for (int i = 0; i < w; ++i) d[i] = op(palette[s[i]], d[i]);
+    }
+}
+
 }  // namespace
 
-void BitBlt(Image& dst, int x, int y, int w, int h, const Image& src, int sx, int sy, RasterOp op) {
-    // Clip against the source, then against the destination, moving both corners together.
-    auto clip = [&](int& pos, int& other, int& len, int limit) {
-        if (pos < 0) {
-            len += pos;
-            other -= pos;
-            pos = 0;
+bool operator==(const IndexedImage& a, const IndexedImage& b) {
+    if (a.width != b.width || a.height != b.height || a.indices.size() != b.indices.size()) return false;
+    for (std::size_t i = 0; i < a.indices.size(); ++i)
+        if (a.palette[a.indices[i]] != b.palette[b.indices[i]]) return false;
+    return true;
+}
+
+Image toImage(const IndexedImage& picture) {
+    Image out(picture.width, picture.height);
+    for (std::size_t i = 0; i < picture.indices.size(); ++i) out.pixels[i] = picture.palette[picture.indices[i]];
+    return out;
+}
+
+std::optional<IndexedImage> toIndexed(const Image& image) {
+    IndexedImage out(image.width, image.height);
+    // Colours to indices by open addressing, the table never more than a quarter full.
+    constexpr std::uint32_t kSlots = 1024;
+    std::array<std::uint32_t, kSlots> colour{};
+    std::array<std::uint16_t, kSlots> entry{};  // palette index + 1; 0 is an empty slot
+    unsigned used = 0;
+    std::uint32_t runColour = 0;
+    std::uint8_t runIndex = 0;
+    bool inRun = false;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        const std::uint32_t p = image.pixels[i];
+        // Pictures are mostly runs of one colour: most pixels skip the table.
+        if (inRun && p == runColour) {
+            out.indices[i] = runIndex;
+            continue;
         }
-        len = std::min(len, limit - pos);
-    };
-    clip(sx, x, w, src.width);
-    clip(sy, y, h, src.height);
-    clip(x, sx, w, dst.width);
-    clip(y, sy, h, dst.height);
-    if (w <= 0 || h <= 0) return;
+        std::uint32_t slot = (p * 2654435761u) >> 22;
+        while (entry[slot] != 0 && colour[slot] != p) slot = (slot + 1) & (kSlots - 1);
+        if (entry[slot] == 0) {
+            if (used == out.palette.size()) return std::nullopt;
+            colour[slot] = p;
+            out.palette[used] = p;
+            entry[slot] = static_cast<std::uint16_t>(++used);
+        }
+        runColour = p;
+        runIndex = static_cast<std::uint8_t>(entry[slot] - 1);
+        inRun = true;
+        out.indices[i] = runIndex;
+    }
+    return out;
+}
+
+void BitBlt(Image& dst, int x, int y, int w, int h, const Image& src, int sx, int sy, RasterOp op) {
+    if (!clipTransfer(dst.width, dst.height, src.width, src.height, x, y, w, h, sx, sy)) return;
 
     switch (op) {
     case SRCCOPY:
@@ -43,6 +106,22 @@ void BitBlt(Image& dst, int x, int y, int w, int h, const Image& src, int sx, in
         break;
     case SRCINVERT:
         blitRows(dst, x, y, w, h, src, sx, sy, [](std::uint32_t s, std::uint32_t d) { return s ^ d; });
+        break;
+    }
+}
+
+void BitBlt(Image& dst, int x, int y, int w, int h, const IndexedImage& src, int sx, int sy, RasterOp op) {
+    if (!clipTransfer(dst.width, dst.height, src.width, src.height, x, y, w, h, sx, sy)) return;
+
+    switch (op) {
+    case SRCCOPY:
+        blitIndexedRows(dst, x, y, w, h, src, sx, sy, [](std::uint32_t s, std::uint32_t) { return s; });
+        break;
+    case SRCERASE:
+        blitIndexedRows(dst, x, y, w, h, src, sx, sy, [](std::uint32_t s, std::uint32_t d) { return s & ~d; });
+        break;
+    case SRCINVERT:
+        blitIndexedRows(dst, x, y, w, h, src, sx, sy, [](std::uint32_t s, std::uint32_t d) { return s ^ d; });
         break;
     }
 }
