@@ -47,13 +47,6 @@ void blitIndexedRows(Image& dst, int x, int y, int w, int h, const IndexedImage&
 
 }  // namespace
 
-bool operator==(const IndexedImage& a, const IndexedImage& b) {
-    if (a.width != b.width || a.height != b.height || a.indices.size() != b.indices.size()) return false;
-    for (std::size_t i = 0; i < a.indices.size(); ++i)
-        if (a.palette[a.indices[i]] != b.palette[b.indices[i]]) return false;
-    return true;
-}
-
 Image toImage(const IndexedImage& picture) {
     Image out(picture.width, picture.height);
     for (std::size_t i = 0; i < picture.indices.size(); ++i) out.pixels[i] = picture.palette[picture.indices[i]];

@@ -44,8 +44,6 @@ struct IndexedImage {
     // The colour of a pixel.
     std::uint32_t at(int x, int y) const { return palette[indices[index(x, y)]]; }
     bool empty() const { return indices.empty(); }
-    // The same size and the same colour at every pixel, however the palettes are ordered.
-    friend bool operator==(const IndexedImage& a, const IndexedImage& b);
 
 private:
     std::size_t index(int x, int y) const {

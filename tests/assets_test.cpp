@@ -2,6 +2,7 @@
 // transparent drawing exact, the board's elements to the pixel, the relations
 // between the four hand sheets, and the seven wave files.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -79,6 +81,18 @@ TEST_P(PictureSize, FileHasItsExactSize) {
     ASSERT_TRUE(loadImage(kAssets / GetParam().file, img, error)) << error;
     EXPECT_EQ(img.width, GetParam().width);
     EXPECT_EQ(img.height, GetParam().height);
+}
+
+// Read as palette indices, a picture shows exactly the colours libpng's own
+// expansion of the file gives.
+TEST_P(PictureSize, ReadAsAPaletteShowsTheColoursOfTheFile) {
+    Image words;
+    IndexedImage picture;
+    std::string error;
+    const std::filesystem::path file = kAssets / GetParam().file;
+    ASSERT_TRUE(loadImage(file, words, error)) << error;
+    ASSERT_TRUE(loadPicture(file, GetParam().width, GetParam().height, picture, error)) << error;
+    EXPECT_EQ(toImage(picture), words);
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, PictureSize,
@@ -625,6 +639,104 @@ TEST(PictureFile, OfAnotherSizeIsRefusedNamingBothSizes) {
     EXPECT_NE(error.find("Picture6.png is 22 x 11, expected 32 x 32"), std::string::npos) << error;
     EXPECT_TRUE(loadIcon(kAssets / "icon.png", img, error)) << error;
 }
+
+// The pictures are committed as palette PNG, which loads without expanding a pixel.
+TEST(PictureFile, TheElevenAreEightBitPalettePngs) {
+    for (int i = 1; i <= 11; ++i) {
+        const std::string name = "Picture" + std::to_string(i) + ".png";
+        std::ifstream f(kAssets / name, std::ios::binary);
+        char head[26] = {};
+        ASSERT_TRUE(f.read(head, sizeof head)) << name;
+        EXPECT_EQ(head[24], 8) << name << ": bit depth";
+        EXPECT_EQ(head[25], 3) << name << ": colour type";
+    }
+}
+
+// --- Pictures saved otherwise --------------------------------------------------------------
+
+// 40 x 20 pixels of `colours` colours, each more than once, in no order.
+Image manyColours(unsigned colours, bool grey) {
+    Image img(40, 20);
+    for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+        const auto c = static_cast<unsigned>((i * 7919u) % colours);
+        img.pixels[i] = grey ? rgb(c, c, c) : rgb(c & 0xFFu, (c >> 8) * 40u + 7u, 200u - (c & 0x7Fu));
+    }
+    return img;
+}
+
+// Writes the image as a PNG of a libpng format: RGB, RGBA (half transparent),
+// grey, or a palette of its colours.
+void writePng(const std::string& file, const Image& img, png_uint_32 format) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(img.width);
+    png.height = static_cast<png_uint_32>(img.height);
+    png.format = format;
+    std::vector<png_byte> bytes, colourMap;
+    auto put = [](std::vector<png_byte>& out, std::uint32_t c, png_uint_32 f) {
+        if (f & PNG_FORMAT_FLAG_COLOR) {
+            out.push_back(static_cast<png_byte>(redOf(c)));
+            out.push_back(static_cast<png_byte>(greenOf(c)));
+        }
+        out.push_back(static_cast<png_byte>(blueOf(c)));
+        if (f & PNG_FORMAT_FLAG_ALPHA) out.push_back(0x80);
+    };
+    if (format & PNG_FORMAT_FLAG_COLORMAP) {
+        const std::optional<IndexedImage> indexed = toIndexed(img);
+        ASSERT_TRUE(indexed);
+        // Only the entries in use: libpng packs a small palette's indices into fewer bits.
+        png.colormap_entries = 1u + *std::max_element(indexed->indices.begin(), indexed->indices.end());
+        for (png_uint_32 i = 0; i < png.colormap_entries; ++i) put(colourMap, indexed->palette[i], format);
+        bytes = indexed->indices;
+    } else {
+        for (std::uint32_t c : img.pixels) put(bytes, c, format);
+    }
+    ASSERT_TRUE(png_image_write_to_file(&png, file.c_str(), 0, bytes.data(), 0,
+                                        colourMap.empty() ? nullptr : colourMap.data()))
+        << png.message;
+}
+
+struct SavedCase {
+    const char* name;
+    png_uint_32 format;
+    unsigned colours;
+    bool grey;
+};
+
+void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.name; }
+
+class SavedPicture : public testing::InFreshDir, public ::testing::WithParamInterface<SavedCase> {};
+
+// A palette PNG, or someone's copy saved as RGB, RGBA or grey: up to 256
+// colours it loads with every pixel exact; with more it is refused.
+TEST_P(SavedPicture, LoadsExactlyUpTo256ColoursAndIsRefusedPastThem) {
+    const SavedCase& c = GetParam();
+    const Image img = manyColours(c.colours, c.grey);
+    writePng("saved.png", img, c.format);
+    IndexedImage picture;
+    std::string error;
+    const bool loaded = loadPicture("saved.png", 40, 20, picture, error);
+    if (c.colours <= 256) {
+        ASSERT_TRUE(loaded) << error;
+        EXPECT_EQ(toImage(picture), img);
+    } else {
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(error.find("saved.png has more than 256 colours"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_TRUE(picture.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SavedPicture,
+                         ::testing::Values(SavedCase{"Palette", PNG_FORMAT_RGB_COLORMAP, 256, false},
+                                           SavedCase{"PaletteOfTwoInOneBit", PNG_FORMAT_RGB_COLORMAP, 2, false},
+                                           SavedCase{"PaletteOfTenInFourBits", PNG_FORMAT_RGB_COLORMAP, 10, false},
+                                           SavedCase{"Rgb", PNG_FORMAT_RGB, 256, false},
+                                           SavedCase{"Rgba", PNG_FORMAT_RGBA, 256, false},
+                                           SavedCase{"Grey", PNG_FORMAT_GRAY, 256, true},
+                                           SavedCase{"RgbOf257Colours", PNG_FORMAT_RGB, 257, false},
+                                           SavedCase{"RgbaOf257Colours", PNG_FORMAT_RGBA, 257, false}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 // --- Sounds -------------------------------------------------------------------------------
 
