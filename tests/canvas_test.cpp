@@ -150,6 +150,28 @@ TEST_P(PaletteClipping, EachOperationGivesWhatTheSameColoursAsWordsGive) {
 
 INSTANTIATE_TEST_SUITE_P(Rects, PaletteClipping, ::testing::ValuesIn(kClipCases), clipCaseName);
 
+// Rows of the first 16 entries, as most of every sheet is, with now and then
+// a higher entry: every width about the runs of 32 a row is drawn in, from
+// two columns, each operation against the 32-bit truth.
+TEST(PaletteRows, OfFewColoursGiveWhatTheSameColoursAsWordsGive) {
+    IndexedImage src = noisePicture(110, 6, 10);
+    std::mt19937 gen(11);
+    for (std::size_t i = 0; i < src.indices.size(); ++i)
+        src.indices[i] = static_cast<std::uint8_t>(gen() % 97 == 0 ? 16 + gen() % 240 : gen() % 16);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 110; ++x) src.indices[static_cast<std::size_t>(y * 110 + x)] = static_cast<std::uint8_t>(x % 16);
+    const Image words = toImage(src);
+    const Image before = noise(120, 8, 12);
+    for (int w : {1, 15, 16, 31, 32, 33, 63, 64, 65, 100, 110})
+        for (int sx : {0, 5})
+            for (RasterOp op : {SRCCOPY, SRCERASE, SRCINVERT}) {
+                Image want = before, got = before;
+                BitBlt(want, 3, 1, w, 6, words, sx, 0, op);
+                BitBlt(got, 3, 1, w, 6, src, sx, 0, op);
+                ASSERT_EQ(got, want) << "width " << w << " from column " << sx << ", op " << std::hex << op;
+            }
+}
+
 TEST(PalettePicture, ShowsItsPaletteColourAtEachPixel) {
     IndexedImage img(3, 2);
     img.palette[0] = rgb(1, 2, 3);

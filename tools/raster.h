@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace venmora::tools {
@@ -155,21 +156,35 @@ inline bool writePaletteRows(png_structp png, png_infop info, std::FILE* out, in
     return true;
 }
 
-// Writes an 8-bit palette PNG, the way the game holds its pictures: the
-// raster's colours in ascending order, so the same pixels give the same file.
-// More than 256 colours is an error of the drawing.
+// Writes an 8-bit palette PNG, the way the game holds its pictures. The
+// commonest colours come first (the game draws its first 16 entries fastest),
+// ties in ascending order, so the same pixels give the same file. More than
+// 256 colours is an error of the drawing.
 inline void writePalettePng(const Raster& r, const std::string& file) {
-    std::vector<Pixel> colours = r.px;
-    std::sort(colours.begin(), colours.end());
-    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-    if (colours.size() > 256)
-        throw std::runtime_error(file + " would have " + std::to_string(colours.size()) + " colours, more than a palette holds");
+    std::vector<Pixel> sorted = r.px;
+    std::sort(sorted.begin(), sorted.end());
+    struct Count {
+        Pixel colour;
+        std::size_t pixels;
+    };
+    std::vector<Count> counts;
+    for (Pixel c : sorted)
+        if (counts.empty() || counts.back().colour != c) counts.push_back({c, 1});
+        else ++counts.back().pixels;
+    if (counts.size() > 256)
+        throw std::runtime_error(file + " would have " + std::to_string(counts.size()) + " colours, more than a palette holds");
+    std::stable_sort(counts.begin(), counts.end(), [](const Count& a, const Count& b) { return a.pixels > b.pixels; });
     std::vector<png_color> palette;
-    for (Pixel c : colours)
-        palette.push_back({static_cast<png_byte>(red(c)), static_cast<png_byte>(green(c)), static_cast<png_byte>(blue(c))});
+    std::vector<std::pair<Pixel, png_byte>> indexOf;  // by colour
+    for (const Count& c : counts) {
+        indexOf.emplace_back(c.colour, static_cast<png_byte>(palette.size()));
+        palette.push_back({static_cast<png_byte>(red(c.colour)), static_cast<png_byte>(green(c.colour)),
+                           static_cast<png_byte>(blue(c.colour))});
+    }
+    std::sort(indexOf.begin(), indexOf.end());
     std::vector<png_byte> indices(r.px.size());
     for (std::size_t i = 0; i < r.px.size(); ++i)
-        indices[i] = static_cast<png_byte>(std::lower_bound(colours.begin(), colours.end(), r.px[i]) - colours.begin());
+        indices[i] = std::lower_bound(indexOf.begin(), indexOf.end(), std::pair<Pixel, png_byte>(r.px[i], 0))->second;
     std::vector<png_bytep> rows(static_cast<std::size_t>(r.height));
     for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = indices.data() + y * static_cast<std::size_t>(r.width);
 
