@@ -6,7 +6,7 @@
 
 namespace venmora {
 
-// A picture or the canvas: 8 bits per channel held as 32-bit 0x00RRGGBB words,
+// The canvas (or the icon): 8 bits per channel held as 32-bit 0x00RRGGBB words,
 // the layout the window takes, so that a refresh is one copy.
 struct Image {
     int width = 0;
