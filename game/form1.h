@@ -12,17 +12,17 @@ namespace venmora {
 
 // The eleven pictures the game composes its screens from.
 struct Pictures {
-    Image Picture1;   // the board, 363 x 487
-    Image Picture2;   // the four call banners
-    Image Picture3;   // the player's hands, fingers up
-    Image Picture4;   // the computer's hands, fingers down
-    Image Picture5;   // the round result panels
-    Image Picture6;   // the score pip
-    Image Picture7;   // the match result texts
-    Image Picture8;   // the computer's faces
-    Image Picture9;   // the title logo
-    Image Picture10;  // Picture3 mirrored
-    Image Picture11;  // Picture4 mirrored
+    IndexedImage Picture1;   // the board, 363 x 487
+    IndexedImage Picture2;   // the four call banners
+    IndexedImage Picture3;   // the player's hands, fingers up
+    IndexedImage Picture4;   // the computer's hands, fingers down
+    IndexedImage Picture5;   // the round result panels
+    IndexedImage Picture6;   // the score pip
+    IndexedImage Picture7;   // the match result texts
+    IndexedImage Picture8;   // the computer's faces
+    IndexedImage Picture9;   // the title logo
+    IndexedImage Picture10;  // Picture3 mirrored
+    IndexedImage Picture11;  // Picture4 mirrored
 };
 
 // The game window: the canvas, the pictures, Timer1 and the whole match state.
@@ -104,10 +104,10 @@ private:
     // Drawing on the canvas.
     void refresh();
     void restore(const board::Rect& r);
-    void copyOpaque(const Image& picture, int sx, int sy, int w, int h, int x, int y);
-    void drawTransparent(const Image& sheet, const board::Cell& cell, int x, int y);
-    void drawHand(const Image& sheet, std::int16_t hand, const board::Rect& place);
-    void stamp(const Image& sheet, int sx, int sy, int w, int h, int x, int y);
+    void copyOpaque(const IndexedImage& picture, int sx, int sy, int w, int h, int x, int y);
+    void drawTransparent(const IndexedImage& sheet, const board::Cell& cell, int x, int y);
+    void drawHand(const IndexedImage& sheet, std::int16_t hand, const board::Rect& place);
+    void stamp(const IndexedImage& sheet, int sx, int sy, int w, int h, int x, int y);
     void fillBlackBox(int x1, int y1, int x2, int y2);
     void printText(int x, int y, int points, std::uint32_t colour, std::string_view text);
 

@@ -14,9 +14,11 @@ constexpr int kIconSize = 32;
 // naming the file on failure. Only a regular file is read.
 bool loadImage(const std::filesystem::path& file, Image& out, std::string& error);
 
-// The same for a picture that must be exactly `width` x `height`: any other
-// size is refused from the file's header, before its pixels are decoded.
-bool loadImage(const std::filesystem::path& file, int width, int height, Image& out, std::string& error);
+// Loads a picture that must be exactly `width` x `height` as palette indices:
+// any other size is refused from the file's header, before its pixels are
+// decoded. A palette PNG is read as it stands; any other PNG is taken when it
+// has at most 256 colours, each kept exactly.
+bool loadPicture(const std::filesystem::path& file, int width, int height, IndexedImage& out, std::string& error);
 
 // Loads the icon, kIconSize square, as 0xAARRGGBB words with its transparency.
 bool loadIcon(const std::filesystem::path& file, Image& out, std::string& error);

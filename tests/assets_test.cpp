@@ -2,6 +2,7 @@
 // transparent drawing exact, the board's elements to the pixel, the relations
 // between the four hand sheets, and the seven wave files.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -81,6 +83,18 @@ TEST_P(PictureSize, FileHasItsExactSize) {
     EXPECT_EQ(img.height, GetParam().height);
 }
 
+// Read as palette indices, a picture shows exactly the colours libpng's own
+// expansion of the file gives.
+TEST_P(PictureSize, ReadAsAPaletteShowsTheColoursOfTheFile) {
+    Image words;
+    IndexedImage picture;
+    std::string error;
+    const std::filesystem::path file = kAssets / GetParam().file;
+    ASSERT_TRUE(loadImage(file, words, error)) << error;
+    ASSERT_TRUE(loadPicture(file, GetParam().width, GetParam().height, picture, error)) << error;
+    EXPECT_EQ(toImage(picture), words);
+}
+
 INSTANTIATE_TEST_SUITE_P(Assets, PictureSize,
                          ::testing::Values(SizeCase{"Picture1.png", 363, 487}, SizeCase{"Picture2.png", 456, 324},
                                            SizeCase{"Picture3.png", 150, 204}, SizeCase{"Picture4.png", 150, 204},
@@ -97,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, PictureSize,
 
 struct SheetCase {
     const char* name;
-    Image Pictures::*picture;
+    IndexedImage Pictures::*picture;
     std::vector<board::Cell> cells;
 };
 
@@ -124,7 +138,7 @@ class SpriteSheet : public ::testing::TestWithParam<SheetCase> {};
 // colour under white mask, a figure (never pure white) under black mask, and
 // nothing but white outside the cells.
 TEST_P(SpriteSheet, KeepsTheSheetRules) {
-    const Image& img = pictures().*(GetParam().picture);
+    const Image img = toImage(pictures().*(GetParam().picture));
     std::vector<bool> inCell(img.pixels.size(), false);
     for (const board::Cell& c : GetParam().cells) {
         int figure = 0;
@@ -166,7 +180,7 @@ class Banner : public ::testing::TestWithParam<BannerCase> {};
 
 TEST_P(Banner, FigureStaysWithinItsColumnsAndRowsAndIsYellowInRed) {
     const board::Cell& c = GetParam().cell;
-    const Image& img = pictures().Picture2;
+    const Image img = toImage(pictures().Picture2);
     const Box b = boundsOf(img, c.maskX, c.maskY, c.w, c.h, [](std::uint32_t p) { return p == kBlack; });
     ASSERT_FALSE(b.empty());
     const Box& want = GetParam().figure;
@@ -192,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Hand sheets -------------------------------------------------------------------
 
 TEST(HandSheets, EachFigureIsPinkAndBlackInsideAOnePixelWhiteFrame) {
-    for (Image Pictures::*sheet : {&Pictures::Picture3, &Pictures::Picture4, &Pictures::Picture10, &Pictures::Picture11}) {
-        const Image& img = pictures().*sheet;
+    for (IndexedImage Pictures::*sheet : {&Pictures::Picture3, &Pictures::Picture4, &Pictures::Picture10, &Pictures::Picture11}) {
+        const Image img = toImage(pictures().*sheet);
         for (const board::Cell& c : handCells()) {
             for (int half : {c.colourX, c.maskX}) {
                 const Box b = boundsOf(img, half, c.colourY, c.w, c.h, [](std::uint32_t p) { return p != kWhite; });
@@ -228,14 +242,15 @@ Image transformCells(const Image& src, bool mirror, bool turn) {
 
 TEST(HandSheets, AreOneDrawingInFourOrientations) {
     const Pictures& p = pictures();
-    EXPECT_TRUE(p.Picture10 == transformCells(p.Picture3, true, false)) << "Picture10 is not Picture3 mirrored";
-    EXPECT_TRUE(p.Picture4 == transformCells(p.Picture3, false, true)) << "Picture4 is not Picture3 turned";
-    EXPECT_TRUE(p.Picture11 == transformCells(p.Picture4, true, false)) << "Picture11 is not Picture4 mirrored";
+    const Image p3 = toImage(p.Picture3), p4 = toImage(p.Picture4);
+    EXPECT_TRUE(toImage(p.Picture10) == transformCells(p3, true, false)) << "Picture10 is not Picture3 mirrored";
+    EXPECT_TRUE(p4 == transformCells(p3, false, true)) << "Picture4 is not Picture3 turned";
+    EXPECT_TRUE(toImage(p.Picture11) == transformCells(p4, true, false)) << "Picture11 is not Picture4 mirrored";
 }
 
 TEST(HandSheets, PlayerHandsRiseFromAWristAtTheBottom) {
     // Fingers up: the figure's bottom rows are a narrow wrist, its top rows wider.
-    const Image& img = pictures().Picture3;
+    const Image img = toImage(pictures().Picture3);
     for (const board::Cell& c : handCells()) {
         auto widthAt = [&](int row) {
             const Box b = boundsOf(img, c.maskX, c.maskY + row, c.w, 1, [](std::uint32_t p) { return p == kBlack; });
@@ -297,7 +312,7 @@ Image expectedBoard() {
 }
 
 TEST(Board, EveryPixelOutsideTheLabelsFollowsTheBoardRules) {
-    const Image& board = pictures().Picture1;
+    const Image board = toImage(pictures().Picture1);
     const Image want = expectedBoard();
     for (int y = 0; y < 487; ++y)
         for (int x = 0; x < 363; ++x) {
@@ -311,7 +326,7 @@ TEST(Board, EveryPixelOutsideTheLabelsFollowsTheBoardRules) {
 }
 
 TEST(Board, LabelsAreCyanOnGreenFillingTheirRanges) {
-    const Image& board = pictures().Picture1;
+    const Image board = toImage(pictures().Picture1);
     for (const LabelBox& l : kLabels) {
         const Box& r = l.box;
         for (int y = r.y0; y <= r.y1; ++y)
@@ -333,7 +348,7 @@ TEST(Board, LabelsAreCyanOnGreenFillingTheirRanges) {
 
 TEST(Board, StarsHaveASilverInsideAndAnOutlineOfBlack) {
     // Guards the rebuild above against a pip that is all outline.
-    const Image& pip = pictures().Picture6;
+    const Image pip = toImage(pictures().Picture6);
     int inside = 0, outline = 0;
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 11; ++x) {
@@ -359,7 +374,7 @@ void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 class ResultPanel : public ::testing::TestWithParam<PanelCase> {};
 
 TEST_P(ResultPanel, ShadedLettersWithAShadowBelowRightOnBlack) {
-    const Image& img = pictures().Picture5;
+    const Image img = toImage(pictures().Picture5);
     const int row = GetParam().row;
     EXPECT_EQ(img.at(0, row), kBlack);
     EXPECT_EQ(img.at(325, row + 90), kBlack);
@@ -389,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, ResultPanel,
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Faces, AreBlackLinesOnWhiteOnlyAndDifferent) {
-    const Image& img = pictures().Picture8;
+    const Image img = toImage(pictures().Picture8);
     std::vector<std::vector<std::uint32_t>> cells(3);
     for (int k = 0; k < 3; ++k) {
         int black = 0;
@@ -409,7 +424,7 @@ TEST(Faces, AreBlackLinesOnWhiteOnlyAndDifferent) {
 }
 
 TEST(ResultTexts, FrontsShadeIntoWhiteOverDarkGreenSides) {
-    const Image& img = pictures().Picture7;
+    const Image img = toImage(pictures().Picture7);
     for (int k = 0; k < 3; ++k) {
         int darkGreen = 0, nearWhite = 0;
         for (int y = 0; y < 99; ++y)
@@ -424,7 +439,7 @@ TEST(ResultTexts, FrontsShadeIntoWhiteOverDarkGreenSides) {
 }
 
 TEST(TitleLogo, RedToYellowLetteringWithGreySidesOnBlack) {
-    const Image& img = pictures().Picture9;
+    const Image img = toImage(pictures().Picture9);
     int red = 0, yellow = 0, grey = 0, black = 0;
     for (std::uint32_t p : img.pixels) {
         const unsigned r = redOf(p), g = greenOf(p), b = blueOf(p);
@@ -457,8 +472,8 @@ TEST(Icon, HasAtMostSixteenColoursWithGreyAndBlack) {
 
 // Draws a sprite cell the game's way and checks that only figure pixels changed,
 // each to the colour cell's pixel: a fringe would show up as a change under white mask.
-void expectCleanTransparentDraw(const Image& sheet, const board::Cell& c, int x, int y, const char* what) {
-    Image canvas = pictures().Picture1;
+void expectCleanTransparentDraw(const IndexedImage& sheet, const board::Cell& c, int x, int y, const char* what) {
+    Image canvas = toImage(pictures().Picture1);
     const Image before = canvas;
     BitBlt(canvas, x, y, c.w, c.h, sheet, c.maskX, c.maskY, SRCERASE);
     BitBlt(canvas, x, y, c.w, c.h, sheet, c.colourX, c.colourY, SRCINVERT);
@@ -486,7 +501,7 @@ TEST(Composition, SpritesOnTheBoardShowNoFringe) {
 TEST(Composition, PipOverAStarTurnsOnlyItsInsidePink) {
     const Pictures& p = pictures();
     for (const StarPlace& s : starPlaces()) {
-        Image canvas = p.Picture1;
+        Image canvas = toImage(p.Picture1);
         BitBlt(canvas, s.x, s.y, 11, 11, p.Picture6, 11, 0, SRCERASE);
         BitBlt(canvas, s.x, s.y, 11, 11, p.Picture6, 0, 0, SRCINVERT);
         for (int y = -1; y <= 11; ++y)
@@ -504,7 +519,7 @@ TEST(Composition, PipOverAStarTurnsOnlyItsInsidePink) {
 TEST(Composition, StampedFaceOnlyBlackensPixels) {
     const Pictures& p = pictures();
     for (int k = 0; k < 3; ++k) {
-        Image canvas = p.Picture1;
+        Image canvas = toImage(p.Picture1);
         BitBlt(canvas, 80, 152, 208, 187, p.Picture8, 0, 187 * k, SRCERASE);
         BitBlt(canvas, 80, 152, 208, 187, p.Picture8, 0, 187 * k, SRCINVERT);
         for (int y = 0; y < 187; ++y)
@@ -562,20 +577,33 @@ TEST_P(OddPictureFile, IsRefusedWithAMessageNamingIt) {
     GetParam().make("odd.png");
     struct Loader {
         const char* what;
-        bool (*load)(const std::filesystem::path&, Image&, std::string&);
+        // Also tells whether the image was left without pixels.
+        bool (*load)(const std::filesystem::path&, std::string&, bool& empty);
     };
     const Loader loaders[] = {
-        {"picture", [](const std::filesystem::path& f, Image& img, std::string& e) { return loadImage(f, 22, 11, img, e); }},
-        {"icon", [](const std::filesystem::path& f, Image& img, std::string& e) { return loadIcon(f, img, e); }},
+        {"picture",
+         [](const std::filesystem::path& f, std::string& e, bool& empty) {
+             IndexedImage img;
+             const bool ok = loadPicture(f, 22, 11, img, e);
+             empty = img.empty();
+             return ok;
+         }},
+        {"icon",
+         [](const std::filesystem::path& f, std::string& e, bool& empty) {
+             Image img;
+             const bool ok = loadIcon(f, img, e);
+             empty = img.empty();
+             return ok;
+         }},
     };
     for (const Loader& l : loaders) {
-        Image img;
+        bool empty = false;
         std::string error;
-        EXPECT_FALSE(l.load("odd.png", img, error)) << l.what;
+        EXPECT_FALSE(l.load("odd.png", error, empty)) << l.what;
         EXPECT_NE(error.find("odd.png"), std::string::npos) << l.what << ": " << error;
         EXPECT_NE(error.find(GetParam().reason), std::string::npos) << l.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << l.what << ": " << error;
-        EXPECT_TRUE(img.pixels.empty()) << l.what;
+        EXPECT_TRUE(empty) << l.what;
     }
 }
 
@@ -602,14 +630,113 @@ INSTANTIATE_TEST_SUITE_P(
 // The size each one must have is checked against the header, not after decoding:
 // the right picture under the wrong name is refused as the wrong size.
 TEST(PictureFile, OfAnotherSizeIsRefusedNamingBothSizes) {
+    IndexedImage picture;
     Image img;
     std::string error;
-    EXPECT_FALSE(loadImage(kAssets / "Picture3.png", 22, 11, img, error));
+    EXPECT_FALSE(loadPicture(kAssets / "Picture3.png", 22, 11, picture, error));
     EXPECT_NE(error.find("Picture3.png is 150 x 204, expected 22 x 11"), std::string::npos) << error;
     EXPECT_FALSE(loadIcon(kAssets / "Picture6.png", img, error));
     EXPECT_NE(error.find("Picture6.png is 22 x 11, expected 32 x 32"), std::string::npos) << error;
     EXPECT_TRUE(loadIcon(kAssets / "icon.png", img, error)) << error;
 }
+
+// The pictures are committed as palette PNG, which loads without expanding a pixel.
+TEST(PictureFile, TheElevenAreEightBitPalettePngs) {
+    for (int i = 1; i <= 11; ++i) {
+        const std::string name = "Picture" + std::to_string(i) + ".png";
+        std::ifstream f(kAssets / name, std::ios::binary);
+        char head[26] = {};
+        ASSERT_TRUE(f.read(head, sizeof head)) << name;
+        EXPECT_EQ(head[24], 8) << name << ": bit depth";
+        EXPECT_EQ(head[25], 3) << name << ": colour type";
+    }
+}
+
+// --- Pictures saved otherwise --------------------------------------------------------------
+
+// 40 x 20 pixels of `colours` colours, each more than once, in no order.
+Image manyColours(unsigned colours, bool grey) {
+    Image img(40, 20);
+    for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+        const auto c = static_cast<unsigned>((i * 7919u) % colours);
+        img.pixels[i] = grey ? rgb(c, c, c) : rgb(c & 0xFFu, (c >> 8) * 40u + 7u, 200u - (c & 0x7Fu));
+    }
+    return img;
+}
+
+// Writes the image as a PNG of a libpng format: RGB, RGBA (half transparent),
+// grey, or a palette of its colours.
+void writePng(const std::string& file, const Image& img, png_uint_32 format) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(img.width);
+    png.height = static_cast<png_uint_32>(img.height);
+    png.format = format;
+    std::vector<png_byte> bytes, colourMap;
+    auto put = [](std::vector<png_byte>& out, std::uint32_t c, png_uint_32 f) {
+        if (f & PNG_FORMAT_FLAG_COLOR) {
+            out.push_back(static_cast<png_byte>(redOf(c)));
+            out.push_back(static_cast<png_byte>(greenOf(c)));
+        }
+        out.push_back(static_cast<png_byte>(blueOf(c)));
+        if (f & PNG_FORMAT_FLAG_ALPHA) out.push_back(0x80);
+    };
+    if (format & PNG_FORMAT_FLAG_COLORMAP) {
+        const std::optional<IndexedImage> indexed = toIndexed(img);
+        ASSERT_TRUE(indexed);
+        // Only the entries in use: libpng packs a small palette's indices into fewer bits.
+        png.colormap_entries = 1u + *std::max_element(indexed->indices.begin(), indexed->indices.end());
+        for (png_uint_32 i = 0; i < png.colormap_entries; ++i) put(colourMap, indexed->palette[i], format);
+        bytes = indexed->indices;
+    } else {
+        for (std::uint32_t c : img.pixels) put(bytes, c, format);
+    }
+    ASSERT_TRUE(png_image_write_to_file(&png, file.c_str(), 0, bytes.data(), 0,
+                                        colourMap.empty() ? nullptr : colourMap.data()))
+        << png.message;
+}
+
+struct SavedCase {
+    const char* name;
+    png_uint_32 format;
+    unsigned colours;
+    bool grey;
+};
+
+void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.name; }
+
+class SavedPicture : public testing::InFreshDir, public ::testing::WithParamInterface<SavedCase> {};
+
+// A palette PNG, or someone's copy saved as RGB, RGBA or grey: up to 256
+// colours it loads with every pixel exact; with more it is refused.
+TEST_P(SavedPicture, LoadsExactlyUpTo256ColoursAndIsRefusedPastThem) {
+    const SavedCase& c = GetParam();
+    const Image img = manyColours(c.colours, c.grey);
+    writePng("saved.png", img, c.format);
+    IndexedImage picture;
+    std::string error;
+    const bool loaded = loadPicture("saved.png", 40, 20, picture, error);
+    if (c.colours <= 256) {
+        ASSERT_TRUE(loaded) << error;
+        EXPECT_EQ(toImage(picture), img);
+    } else {
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(error.find("saved.png has more than 256 colours"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_TRUE(picture.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SavedPicture,
+                         ::testing::Values(SavedCase{"Palette", PNG_FORMAT_RGB_COLORMAP, 256, false},
+                                           SavedCase{"PaletteOfTwoInOneBit", PNG_FORMAT_RGB_COLORMAP, 2, false},
+                                           SavedCase{"PaletteOfTenInFourBits", PNG_FORMAT_RGB_COLORMAP, 10, false},
+                                           SavedCase{"Rgb", PNG_FORMAT_RGB, 256, false},
+                                           SavedCase{"Rgba", PNG_FORMAT_RGBA, 256, false},
+                                           SavedCase{"Grey", PNG_FORMAT_GRAY, 256, true},
+                                           SavedCase{"RgbOf257Colours", PNG_FORMAT_RGB, 257, false},
+                                           SavedCase{"RgbaOf257Colours", PNG_FORMAT_RGBA, 257, false}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 // --- Sounds -------------------------------------------------------------------------------
 

@@ -47,10 +47,10 @@ protected:
     Form1 form{host, pics};
 
     std::uint32_t at(int x, int y) const { return host.lastFrame.at(x, y); }
-    std::uint32_t figure(const Image& sheet, const board::Cell& c) const {
+    std::uint32_t figure(const IndexedImage& sheet, const board::Cell& c) const {
         return sheet.at(c.colourX + 30, c.colourY + 30);
     }
-    std::int16_t handAt(const Image& sheet, const board::Rect& place) const {
+    std::int16_t handAt(const IndexedImage& sheet, const board::Rect& place) const {
         const std::uint32_t c = at(place.x + 30, place.y + 30);
         for (std::int16_t h = 1; h <= 3; ++h)
             if (c == figure(sheet, board::handCell(h))) return h;

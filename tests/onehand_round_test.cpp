@@ -20,7 +20,7 @@ using testing::FakeHost;
 [[maybe_unused]] ::testing::Environment* const kFreshDir = testing::addFreshDirEnvironment();
 
 // The colour of a marked sprite's figure, read from its colour cell.
-std::uint32_t figure(const Image& sheet, const board::Cell& c) { return sheet.at(c.colourX + 30, c.colourY + 30); }
+std::uint32_t figure(const IndexedImage& sheet, const board::Cell& c) { return sheet.at(c.colourX + 30, c.colourY + 30); }
 
 class OneHandRound : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
     std::uint32_t px(int x, int y) const { return form.canvas().at(x, y); }
     std::uint32_t boardAt(int x, int y) const { return pics.Picture1.at(x, y); }
     std::uint32_t handShown(const board::Rect& place) const { return px(place.x + 30, place.y + 30); }
-    std::uint32_t handColour(const Image& sheet, std::int16_t h) const { return figure(sheet, board::handCell(h)); }
+    std::uint32_t handColour(const IndexedImage& sheet, std::int16_t h) const { return figure(sheet, board::handCell(h)); }
     std::uint32_t panelShown() const { return px(100, 420); }
     std::uint32_t panelColour(int row) const { return pics.Picture5.at(100, row + 43); }
     std::uint32_t bannerShown() const { return px(185, 200); }  // inside both the "じゃんけん" and the "ぽん！" figures
@@ -160,7 +160,7 @@ TEST_F(OneHandRound, FirstTickDrawsThePipsAndWaits) {
     awaitHand(18, 0, 1);
     form.Form_MouseDown(1, 0, 80, 420);  // rock against rock: 19 to 1
     host.clearRecords();
-    const Image pip = pics.Picture6;
+    const IndexedImage pip = pics.Picture6;
 
     form.Timer1_Timer();
 

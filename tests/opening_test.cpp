@@ -199,8 +199,8 @@ TEST_F(Opening, SlideOutShowsFiftyTwoFramesAndEndsOnTheBareBoardUnderTheCall) {
         EXPECT_EQ(bannerLeftOn(host.frames[static_cast<std::size_t>(k)]), want) << "frame " << k;
     }
     // The last 17 frames, banner at x 368 to 496, are the bare board.
-    for (std::size_t k = 35; k < 52; ++k) EXPECT_EQ(host.frames[k], pics.Picture1) << "frame " << k;
-    EXPECT_EQ(host.frames[52], pics.Picture1);  // the record lines print, the picture is unchanged
+    for (std::size_t k = 35; k < 52; ++k) EXPECT_EQ(host.frames[k], toImage(pics.Picture1)) << "frame " << k;
+    EXPECT_EQ(host.frames[52], toImage(pics.Picture1));  // the record lines print, the picture is unchanged
 
     const Image& last = host.frames[53];
     EXPECT_EQ(last.at(board::kJankenX + 8, board::kBannerY + 14), jankenColour());

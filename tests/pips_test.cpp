@@ -68,7 +68,7 @@ TEST_P(Tokuten, DrawsEveryPipOfBothScoresOneRefreshEach) {
 
     form.tokuten();
 
-    EXPECT_EQ(form.canvas(), withPips(before, pics.Picture6, s.you, s.cp));
+    EXPECT_EQ(form.canvas(), withPips(before, toImage(pics.Picture6), s.you, s.cp));
     EXPECT_EQ(host.refreshCount, s.you + s.cp);
     EXPECT_EQ(form.cpkeep, s.cp + 1);
     EXPECT_EQ(form.youscore, s.you);
@@ -100,7 +100,7 @@ TEST(TokutenFrames, PlayerPipsAppearOneByOneThenTheComputers) {
     for (int j = 1; j <= 45; ++j) {
         const int you = j <= 24 ? j : 24;
         const int cp = j <= 24 ? 0 : j - 24;
-        EXPECT_EQ(host.frames[static_cast<std::size_t>(j - 1)], withPips(before, pics.Picture6, you, cp))
+        EXPECT_EQ(host.frames[static_cast<std::size_t>(j - 1)], withPips(before, toImage(pics.Picture6), you, cp))
             << "frame " << j;
     }
 }

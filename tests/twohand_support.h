@@ -59,7 +59,7 @@ inline std::ostream& operator<<(std::ostream& os, const Screen& s) {
               << " pips " << s.youPips << ":" << s.cpPips << " face " << s.face << " text " << s.resultText << "}";
 }
 
-inline bool showsBoard(const Image& c, const Image& boardPicture, const board::Rect& r) {
+inline bool showsBoard(const Image& c, const IndexedImage& boardPicture, const board::Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x)
             if (c.at(x, y) != boardPicture.at(x, y)) return false;

@@ -1,5 +1,5 @@
 // Draws the game's eleven picture sheets and its icon, from nothing, into a
-// directory as lossless PNG: make_pictures <output dir>.
+// directory as lossless PNG, the sheets as 8-bit palette PNG: make_pictures <output dir>.
 //
 // Everything is drawn without antialiasing: a sprite's mask is derived from its
 // colour cell (black wherever the colour cell is not pure white), so a soft edge
@@ -776,7 +776,12 @@ int main(int argc, char** argv) {
             {"icon.png", icon(32)},
             {"icon-48.png", icon(48)},
         };
-        for (const auto& [name, picture] : files) writePng(picture, (out / name).string());
+        // The game holds its pictures as palettes; the icon stays RGB.
+        for (const auto& [name, picture] : files)
+            if (std::string(name).starts_with("Picture"))
+                writePalettePng(picture, (out / name).string());
+            else
+                writePng(picture, (out / name).string());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_pictures: %s\n", e.what());
         return 1;

@@ -1,12 +1,18 @@
 #pragma once
 // Pixel buffers for the asset tools: 0x00RRGGBB words like the game's own
-// canvas, with the few whole-pixel operations the sheets are built from, and
-// the bridge to Cairo for drawing and for reading and writing PNG.
+// canvas, with the few whole-pixel operations the sheets are built from, the
+// bridge to Cairo for drawing and for reading and writing PNG, and libpng for
+// writing the pictures as palette PNG.
 #include <cairo.h>
+#include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace venmora::tools {
@@ -132,6 +138,64 @@ inline void writePng(const Raster& r, const std::string& file) {
     const cairo_status_t st = cairo_surface_write_to_png(s, file.c_str());
     cairo_surface_destroy(s);
     if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + file + ": " + cairo_status_to_string(st));
+}
+
+// libpng reports its errors by longjmp: nothing with a destructor lives here.
+inline bool writePaletteRows(png_structp png, png_infop info, std::FILE* out, int width, int height,
+                             const std::vector<png_color>& palette, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    // Indices compress best unfiltered, and then decode without a filter pass.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
+}
+
+// Writes an 8-bit palette PNG, the way the game holds its pictures. The
+// commonest colours come first (the game draws its first 16 entries fastest),
+// ties in ascending order, so the same pixels give the same file. More than
+// 256 colours is an error of the drawing.
+inline void writePalettePng(const Raster& r, const std::string& file) {
+    std::vector<Pixel> sorted = r.px;
+    std::sort(sorted.begin(), sorted.end());
+    struct Count {
+        Pixel colour;
+        std::size_t pixels;
+    };
+    std::vector<Count> counts;
+    for (Pixel c : sorted)
+        if (counts.empty() || counts.back().colour != c) counts.push_back({c, 1});
+        else ++counts.back().pixels;
+    if (counts.size() > 256)
+        throw std::runtime_error(file + " would have " + std::to_string(counts.size()) + " colours, more than a palette holds");
+    std::stable_sort(counts.begin(), counts.end(), [](const Count& a, const Count& b) { return a.pixels > b.pixels; });
+    std::vector<png_color> palette;
+    std::vector<std::pair<Pixel, png_byte>> indexOf;  // by colour
+    for (const Count& c : counts) {
+        indexOf.emplace_back(c.colour, static_cast<png_byte>(palette.size()));
+        palette.push_back({static_cast<png_byte>(red(c.colour)), static_cast<png_byte>(green(c.colour)),
+                           static_cast<png_byte>(blue(c.colour))});
+    }
+    std::sort(indexOf.begin(), indexOf.end());
+    std::vector<png_byte> indices(r.px.size());
+    for (std::size_t i = 0; i < r.px.size(); ++i)
+        indices[i] = std::lower_bound(indexOf.begin(), indexOf.end(), std::pair<Pixel, png_byte>(r.px[i], 0))->second;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(r.height));
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = indices.data() + y * static_cast<std::size_t>(r.width);
+
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) throw std::runtime_error("cannot write " + file);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = info && writePaletteRows(png, info, out, r.width, r.height, palette, rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(out) != 0) written = false;
+    if (!written) throw std::runtime_error("cannot write " + file);
 }
 
 inline Raster readPng(const std::string& file) {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "data_file.h"
 
@@ -16,7 +18,7 @@ namespace venmora {
 namespace {
 
 struct Expected {
-    Image Pictures::*field;
+    IndexedImage Pictures::*field;
     const char* file;
     int width, height;
 };
@@ -39,47 +41,80 @@ const std::array<Expected, 11> kSheets = {{
 // SDL_image would bring a dozen other codecs into every start-up. The width
 // and height come from the header, and a picture of any other size than the
 // one asked for is refused before a byte of pixel memory is taken.
+class PngReader {
+public:
+    PngReader(const std::filesystem::path& file, const char* what) : name_(file.string()), what_(what) {}
+    ~PngReader() {
+        png_image_free(&png_);
+        if (in_) std::fclose(in_);
+    }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    // Opens the file and reads its header.
+    bool begin(int width, int height, bool exact, std::string& error) {
+        std::string why;
+        in_ = openDataFile(name_, why);
+        if (!in_) return fail("cannot read " + std::string(what_) + " " + name_ + ": " + why, error);
+        png_.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_stdio(&png_, in_)) return failPng(error);
+        const bool fits = exact ? (png_.width == static_cast<png_uint_32>(width) && png_.height == static_cast<png_uint_32>(height))
+                                : (png_.width <= static_cast<png_uint_32>(width) && png_.height <= static_cast<png_uint_32>(height));
+        if (!fits)
+            return fail(std::string(what_) + " " + name_ + " is " + std::to_string(png_.width) + " x " +
+                            std::to_string(png_.height) + (exact ? ", expected " : ", larger than ") +
+                            std::to_string(width) + " x " + std::to_string(height),
+                        error);
+        return true;
+    }
+
+    bool hasPalette() const { return (png_.format & PNG_FORMAT_FLAG_COLORMAP) != 0; }
+
+    // The pixels as 0xAARRGGBB words: BGRA bytes on this little-endian machine.
+    bool readWords(Image& out, bool keepAlpha, std::string& error) {
+        png_.format = PNG_FORMAT_BGRA;
+        out = Image(static_cast<int>(png_.width), static_cast<int>(png_.height));
+        if (!png_image_finish_read(&png_, nullptr, out.pixels.data(), 0, nullptr)) {
+            out = Image();
+            return failPng(error);
+        }
+        if (!keepAlpha)
+            for (std::uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
+        return true;
+    }
+
+    // A palette PNG's own indices and colours, the indices unexpanded.
+    bool readIndices(IndexedImage& out, std::string& error) {
+        png_.format = PNG_FORMAT_BGRA_COLORMAP;
+        out = IndexedImage(static_cast<int>(png_.width), static_cast<int>(png_.height));
+        // The header's palette fits: a PNG palette has at most 256 entries.
+        if (!png_image_finish_read(&png_, nullptr, out.indices.data(), 0, out.palette.data())) {
+            out = IndexedImage();
+            return failPng(error);
+        }
+        for (std::uint32_t& c : out.palette) c &= 0x00FFFFFFu;
+        return true;
+    }
+
+    const std::string& name() const { return name_; }
+
+private:
+    bool fail(std::string message, std::string& error) {
+        error = std::move(message);
+        return false;
+    }
+    bool failPng(std::string& error) { return fail("cannot read " + std::string(what_) + " " + name_ + ": " + png_.message, error); }
+
+    std::string name_;
+    const char* what_;
+    std::FILE* in_ = nullptr;
+    png_image png_{};
+};
+
 bool decodePng(const std::filesystem::path& file, const char* what, int width, int height, bool exact,
                bool keepAlpha, Image& out, std::string& error) {
-    const std::string name = file.string();
-    std::string why;
-    std::FILE* in = openDataFile(name, why);
-    if (!in) {
-        error = std::string("cannot read ") + what + " " + name + ": " + why;
-        return false;
-    }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&png, in)) {
-        error = std::string("cannot read ") + what + " " + name + ": " + png.message;
-        std::fclose(in);
-        return false;
-    }
-    const bool fits = exact ? (png.width == static_cast<png_uint_32>(width) && png.height == static_cast<png_uint_32>(height))
-                            : (png.width <= static_cast<png_uint_32>(width) && png.height <= static_cast<png_uint_32>(height));
-    if (!fits) {
-        error = std::string(what) + " " + name + " is " + std::to_string(png.width) + " x " +
-                std::to_string(png.height) + (exact ? ", expected " : ", larger than ") + std::to_string(width) +
-                " x " + std::to_string(height);
-        png_image_free(&png);
-        std::fclose(in);
-        return false;
-    }
-    // BGRA bytes are 0xAARRGGBB words on this little-endian machine: the canvas's
-    // layout once the alpha byte is cleared.
-    png.format = PNG_FORMAT_BGRA;
-    out = Image(static_cast<int>(png.width), static_cast<int>(png.height));
-    const bool read = png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr) != 0;
-    std::fclose(in);
-    if (!read) {
-        error = std::string("cannot read ") + what + " " + name + ": " + png.message;
-        png_image_free(&png);
-        out = Image();
-        return false;
-    }
-    if (!keepAlpha)
-        for (std::uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
-    return true;
+    PngReader png(file, what);
+    return png.begin(width, height, exact, error) && png.readWords(out, keepAlpha, error);
 }
 
 }  // namespace
@@ -89,8 +124,20 @@ bool loadImage(const std::filesystem::path& file, Image& out, std::string& error
     return decodePng(file, "picture", 4096, 4096, false, false, out, error);
 }
 
-bool loadImage(const std::filesystem::path& file, int width, int height, Image& out, std::string& error) {
-    return decodePng(file, "picture", width, height, true, false, out, error);
+bool loadPicture(const std::filesystem::path& file, int width, int height, IndexedImage& out, std::string& error) {
+    PngReader png(file, "picture");
+    if (!png.begin(width, height, true, error)) return false;
+    if (png.hasPalette()) return png.readIndices(out, error);
+    // Someone's copy saved as RGB or grey: fine while its colours fit a palette.
+    Image words;
+    if (!png.readWords(words, false, error)) return false;
+    std::optional<IndexedImage> indexed = toIndexed(words);
+    if (!indexed) {
+        error = "picture " + png.name() + " has more than 256 colours";
+        return false;
+    }
+    out = std::move(*indexed);
+    return true;
 }
 
 bool loadIcon(const std::filesystem::path& file, Image& out, std::string& error) {
@@ -100,7 +147,7 @@ bool loadIcon(const std::filesystem::path& file, Image& out, std::string& error)
 namespace {
 
 bool loadSheet(const std::filesystem::path& dir, const Expected& e, Pictures& out, std::string& error) {
-    return loadImage(dir / e.file, e.width, e.height, out.*(e.field), error);
+    return loadPicture(dir / e.file, e.width, e.height, out.*(e.field), error);
 }
 
 // Decoding is most of start-up's own work: a few threads share the sheets,
