@@ -2,8 +2,8 @@
 // the banner drawn transparent (mask, then colour), the canvas copied into a
 // window-sized surface as a refresh does. And the restore against a plain
 // memcpy of the board's words, its floor. The pictures are the committed
-// ones held as the game holds them, palette indices, and a board of noise is
-// the lookups' worst case. Then the loading of all eleven, as start-up does it.
+// ones held as the game holds them, palette indices. Then the loading of all
+// eleven, as start-up does it.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -27,14 +27,6 @@ Image noise(int w, int h, unsigned seed) {
     Image img(w, h);
     std::mt19937 rng(seed);
     for (auto& p : img.pixels) p = rng() & 0x00FFFFFFu;
-    return img;
-}
-
-IndexedImage noisePicture(int w, int h, unsigned seed) {
-    IndexedImage img(w, h);
-    std::mt19937 rng(seed);
-    for (auto& c : img.palette) c = rng() & 0x00FFFFFFu;
-    for (auto& i : img.indices) i = static_cast<std::uint8_t>(rng());
     return img;
 }
 
@@ -65,12 +57,6 @@ void restoreWholeBoard(benchmark::State& state, const IndexedImage& board) {
 
 void BM_RestoreWholeBoard(benchmark::State& state) { restoreWholeBoard(state, art().Picture1); }
 BENCHMARK(BM_RestoreWholeBoard);
-
-// The worst case of the lookups: every pixel of any of 256 colours.
-void BM_RestoreNoiseBoard(benchmark::State& state) {
-    restoreWholeBoard(state, noisePicture(board::kBoardWidth, board::kBoardHeight, 1));
-}
-BENCHMARK(BM_RestoreNoiseBoard);
 
 void BM_MemcpyWholeBoard(benchmark::State& state) {
     const Image board = noise(board::kBoardWidth, board::kBoardHeight, 1);

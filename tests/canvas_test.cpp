@@ -150,9 +150,9 @@ TEST_P(PaletteClipping, EachOperationGivesWhatTheSameColoursAsWordsGive) {
 
 INSTANTIATE_TEST_SUITE_P(Rects, PaletteClipping, ::testing::ValuesIn(kClipCases), clipCaseName);
 
-// Rows of the first 16 entries, as most of every sheet is, with now and then
-// a higher entry: every width about the runs of 32 a row is drawn in, from
-// two columns, each operation against the 32-bit truth.
+// Rows of a few colours, as most of every sheet is, with now and then another:
+// narrow and wide transfers from two columns, each operation against the
+// 32-bit truth.
 TEST(PaletteRows, OfFewColoursGiveWhatTheSameColoursAsWordsGive) {
     IndexedImage src = noisePicture(110, 6, 10);
     std::mt19937 gen(11);

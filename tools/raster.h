@@ -157,8 +157,8 @@ inline bool writePaletteRows(png_structp png, png_infop info, std::FILE* out, in
 }
 
 // Writes an 8-bit palette PNG, the way the game holds its pictures. The
-// commonest colours come first (the game draws its first 16 entries fastest),
-// ties in ascending order, so the same pixels give the same file. More than
+// commonest colours come first, ties in ascending order, so the same pixels
+// give the same file. More than
 // 256 colours is an error of the drawing.
 inline void writePalettePng(const Raster& r, const std::string& file) {
     std::vector<Pixel> sorted = r.px;
