@@ -24,15 +24,6 @@ bool clipTransfer(int dstW, int dstH, int srcW, int srcH, int& x, int& y, int& w
     return w > 0 && h > 0;
 }
 
-template <typename Op>
-void blitRows(Image& dst, int x, int y, int w, int h, const Image& src, int sx, int sy, Op op) {
-    for (int row = 0; row < h; ++row) {
-        std::uint32_t* d = &dst.at(x, y + row);
-        const std::uint32_t* s = &src.at(sx, sy + row);
-        for (int i = 0; i < w; ++i) d[i] = op(s[i], d[i]);
-    }
-}
-
 enum class Combine { Copy, Erase, Invert };
 
 template <Combine C>
@@ -40,6 +31,15 @@ std::uint32_t combine(std::uint32_t s, std::uint32_t d) {
     if constexpr (C == Combine::Copy) return s;
     else if constexpr (C == Combine::Erase) return s & ~d;
     else return s ^ d;
+}
+
+template <Combine C>
+void blitRows(Image& dst, int x, int y, int w, int h, const Image& src, int sx, int sy) {
+    for (int row = 0; row < h; ++row) {
+        std::uint32_t* d = &dst.at(x, y + row);
+        const std::uint32_t* s = &src.at(sx, sy + row);
+        for (int i = 0; i < w; ++i) d[i] = combine<C>(s[i], d[i]);
+    }
 }
 
 template <Combine C>
@@ -106,10 +106,10 @@ void BitBlt(Image& dst, int x, int y, int w, int h, const Image& src, int sx, in
             std::memcpy(&dst.at(x, y + row), &src.at(sx, sy + row), static_cast<std::size_t>(w) * sizeof(std::uint32_t));
         break;
     case SRCERASE:
-        blitRows(dst, x, y, w, h, src, sx, sy, [](std::uint32_t s, std::uint32_t d) { return s & ~d; });
+        blitRows<Combine::Erase>(dst, x, y, w, h, src, sx, sy);
         break;
     case SRCINVERT:
-        blitRows(dst, x, y, w, h, src, sx, sy, [](std::uint32_t s, std::uint32_t d) { return s ^ d; });
+        blitRows<Combine::Invert>(dst, x, y, w, h, src, sx, sy);
         break;
     }
 }
