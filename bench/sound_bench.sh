@@ -3,8 +3,9 @@
 # directory of its own, recorded from the sink's monitor with parec.
 #   bench/sound_bench.sh <venmora> [source dir]
 # - the time from a press on a hand button in the real window to the first
-#   sample of "pon3.wav" at the server (target within 20 ms), with the audio
-#   device closed after a pause and still open;
+#   sample of "pon3.wav" at the server (target within 20 ms): with the audio
+#   device closed after a pause, while "janken.wav" plays (it cuts it off), and
+#   just after it has ended, with the device still open;
 # - underruns of the game's stream while it plays (target none);
 # - the largest step between two samples where "janken.wav" is cut off by
 #   itself at 21 places, against the sound's own largest step;
@@ -24,10 +25,10 @@ need_tools pulseaudio parec
 
 # ---------------------------------------------------------------- the sound server
 
-PULSE_PID="" BARE_PID=""
+PULSE_PID="" BARE_PID="" KEEP_PID=""
 stop_extras() {
     local p
-    for p in "$BARE_PID" "$PULSE_PID"; do
+    for p in "$KEEP_PID" "$BARE_PID" "$PULSE_PID"; do
         if [ -n "$p" ]; then
             kill "$p" 2>/dev/null || true
             wait "$p" 2>/dev/null || true
@@ -68,20 +69,28 @@ hwm_mb() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 # ---------------------------------------------------------------- press to server
 
 xvfb_start
+# A listener that stays: with none, the null sink renders far ahead, and a
+# recorder that has just connected is handed sound made a second before.
+parec -d bench.monitor --raw --latency-msec=1 >/dev/null 2>&1 &
+KEEP_PID=$!
 play_dir_new
 game_start
 title_choose 1
 wait_opening
 : >"$WORK/closed.us"
-: >"$WORK/open.us"
-# Each round: the press after a pause in which the device has closed, then in
-# the next round the press while the device is still open ("janken.wav" over).
-for round in $(seq 1 8); do
-    if [ $((round % 2)) -eq 1 ]; then pause=2.2 file=closed.us; else pause=0.8 file=open.us; fi
+: >"$WORK/playing.us"
+: >"$WORK/ended.us"
+# Round by round: the press after a pause in which the device has closed, then
+# the press at once, mostly while "janken.wav" still plays. The probe says
+# whether something played; that decides where a press is counted.
+for round in $(seq 1 12); do
+    if [ $((round % 2)) -eq 1 ]; then pause=1.0 file=closed; else pause=0 file=ended; fi
     sleep "$pause"
-    us=$("$PROBE" onset 2000 "$XSEND" click "$WIN" "$(button_x $((round % 3 + 1)))" "$BUTTON_Y" < <(record))
-    if [ "$us" != none ]; then echo "$us" >>"$WORK/$file"; fi
-    note "press $round after $pause s: $us us"
+    read -r us state < <("$PROBE" onset 2000 "$ASSETS/pon3.wav" "$XSEND" click "$WIN" \
+        "$(button_x $((round % 3 + 1)))" "$BUTTON_Y" < <(record))
+    [ "$state" = playing ] && file=playing
+    if [ "$us" != none ]; then echo "$us" >>"$WORK/$file.us"; fi
+    note "press $round after $pause s: $us us, $state"
     # The next round's "じゃんけん", or the end of the match.
     next=0
     for _ in $(seq 1 80); do
@@ -92,9 +101,18 @@ for round in $(seq 1 8); do
 done
 game_alive || die "the game ended during the presses"
 game_kill
-for f in closed open; do
+kill "$KEEP_PID" 2>/dev/null || true
+wait "$KEEP_PID" 2>/dev/null || true
+KEEP_PID=""
+for f in closed playing ended; do
+    case $f in
+        closed) what="device closed" ;;
+        playing) what="cutting off janken.wav" ;;
+        ended) what="at once, janken.wav over by then" ;;
+    esac
     n=$(wc -l <"$WORK/$f.us")
-    echo "press to the first sample of pon3.wav at the server, device $f ($n presses):" \
+    [ "$n" -gt 0 ] || continue
+    echo "press to the first sample of pon3.wav at the server, $what ($n presses):" \
         "median $(ms "$(median <"$WORK/$f.us")") ms, worst $(ms "$(worst <"$WORK/$f.us")") ms (target within 20 ms)"
 done
 

@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- The device -------------------------------------------------------------------------
 
 // An idle game closes the device; the next sound opens it again, and the files
-// said to be bad stay unsaid.
+// said to be bad stay unsaid. A sound played before a close plays as well after it.
 TEST_F(Sound, ClosingWhenQuietAndReopeningKeepsPlaying) {
     SoundPlayer sound;
     ASSERT_TRUE(sound.open());
@@ -271,22 +271,25 @@ TEST_F(Sound, ClosingWhenQuietAndReopeningKeepsPlaying) {
     ::testing::internal::CaptureStderr();
     sound.play("missing.wav", false);
     sound.play("pon3.wav", true);
-    sound.closeIfQuiet();
-    const std::size_t before = heard.samples().size();
-    sound.play("missing.wav", false);
-    sound.play("triangle.wav", true);
+    const std::vector<std::int16_t> good = triangle();
+    for (int reopened = 1; reopened <= 2; ++reopened) {
+        sound.closeIfQuiet();
+        const std::size_t before = heard.samples().size();
+        sound.play("missing.wav", false);
+        sound.play("triangle.wav", true);
+        // The reopened device played the triangle whole.
+        std::vector<std::int16_t> after = heard.samples();
+        after.erase(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before));
+        const std::size_t start = firstSound(after);
+        ASSERT_GE(after.size(), start + good.size()) << "nothing whole was heard after reopening " << reopened;
+        EXPECT_TRUE(std::equal(good.begin(), good.end(), after.begin() + static_cast<std::ptrdiff_t>(start)))
+            << "reopened " << reopened;
+    }
     sound.closeIfQuiet();
     EXPECT_TRUE(sound.open());
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(linesMentioning(said, "missing.wav"), 1) << said;
     EXPECT_EQ(linesMentioning(said, "no sound"), 0) << said;
-    // The reopened device played the second sound whole.
-    std::vector<std::int16_t> after = heard.samples();
-    after.erase(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before));
-    const std::vector<std::int16_t> good = triangle();
-    const std::size_t start = firstSound(after);
-    ASSERT_GE(after.size(), start + good.size()) << "nothing whole was heard after reopening";
-    EXPECT_TRUE(std::equal(good.begin(), good.end(), after.begin() + static_cast<std::ptrdiff_t>(start)));
 }
 
 bool mixerLoaded() {

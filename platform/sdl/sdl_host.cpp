@@ -20,9 +20,11 @@ namespace venmora {
 namespace {
 
 constexpr auto kTimerInterval = std::chrono::milliseconds(1000);
-// How long the audio device stays open after the last sound has ended: long
-// enough to bridge the pauses of a match, short enough to let an idle game sleep.
-constexpr auto kSoundLinger = std::chrono::milliseconds(1000);
+// How long the audio device stays open after the last sound has been mixed:
+// long enough for the server to play out what it still holds of it. Closed,
+// the next sound is at the server some 6 ms after its start; on a device left
+// open it waits behind the buffers already made, up to 19 ms.
+constexpr auto kSoundLinger = std::chrono::milliseconds(100);
 
 // The game's window class, and its notice's: the desktop entry names it.
 constexpr const char* kWindowClass = "io.venmora.Venmora";

@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "data_file.h"
@@ -30,8 +31,6 @@ struct Mixer {
     decltype(&::Mix_CloseAudio) CloseAudio;
     decltype(&::Mix_AllocateChannels) AllocateChannels;
     decltype(&::Mix_ChannelFinished) ChannelFinished;
-    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
-    decltype(&::Mix_FreeChunk) FreeChunk;
     decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
     decltype(&::Mix_HaltChannel) HaltChannel;
     decltype(&::Mix_Playing) Playing;
@@ -46,12 +45,11 @@ bool loadMixer(std::string& error) {
     void* lib = openSharedLibrary("libSDL2_mixer-2.0.so.0", "SDL2_mixer", error);
     if (!lib) return false;
     const auto bind = [lib](const char* name, auto& fn) { return bindFunction(lib, name, fn); };
-    // Kept loaded to the end: chunks and the device belong to it.
+    // Kept loaded to the end: the device and its callbacks belong to it.
     const bool all = bind("Mix_OpenAudioDevice", gMix.OpenAudioDevice) &&
                      bind("Mix_CloseAudio", gMix.CloseAudio) &&
                      bind("Mix_AllocateChannels", gMix.AllocateChannels) &&
                      bind("Mix_ChannelFinished", gMix.ChannelFinished) &&
-                     bind("Mix_LoadWAV_RW", gMix.LoadWAV_RW) && bind("Mix_FreeChunk", gMix.FreeChunk) &&
                      bind("Mix_PlayChannelTimed", gMix.PlayChannelTimed) &&
                      bind("Mix_HaltChannel", gMix.HaltChannel) && bind("Mix_Playing", gMix.Playing) &&
                      bind("Mix_RegisterEffect", gMix.RegisterEffect) &&
@@ -60,10 +58,11 @@ bool loadMixer(std::string& error) {
     return all;
 }
 
-// 256 frames (11.6 ms) at 22.05 kHz: a sound reaches the sound server some
-// 20 ms after the press that starts it, where twice that took 26 ms; at half
-// of it a busy machine left the server waiting for the next buffer.
-constexpr int kBufferFrames = 256;
+// 192 frames (8.7 ms) at 22.05 kHz. A sound started while the device runs
+// waits behind the buffer already mixed and the one the server holds: at 256
+// frames that came to 24 ms from the press; at 128, an overloaded machine
+// left the server waiting for the next buffer.
+constexpr int kBufferFrames = 192;
 // One sound playing and the ones cut off just before it, fading out.
 constexpr int kChannels = 4;
 // A faded channel is stopped once its fade has surely been played.
@@ -154,6 +153,12 @@ void silenceAlsaChatter() {
 
 }  // namespace
 
+struct SoundPlayer::Decoded {
+    std::vector<std::uint8_t> pcm;  // 16-bit mono samples at kRate
+    Mix_Chunk chunk{};              // plays `pcm`
+};
+
+SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() { close(); }
 
 void SoundPlayer::close() {
@@ -162,9 +167,7 @@ void SoundPlayer::close() {
     gMix.SetPostMix(nullptr, nullptr);
     gMix.HaltChannel(-1);
     gMix.ChannelFinished(nullptr);
-    // Chunks were made for this device's format; the next device loads them again.
-    for (auto& [name, c] : chunks_) gMix.FreeChunk(c);
-    chunks_.clear();
+    // The decoded sounds stay: the mixer's format is the same on every device.
     gMix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
@@ -217,35 +220,68 @@ bool SoundPlayer::open() {
     for (auto& left : gFadeLeft) left.store(kNoFade);
     device_ = findMixerDevice();
     gMix.ChannelFinished(channelFinished);
-    if (device_ != 0) {
-        gPausable.store(device_);
-        SDL_PauseAudioDevice(device_, 1);
-    }
+    // Left running, though nothing plays yet: the sound that opened it starts
+    // next, and the device's first buffer must already hold it. A first buffer
+    // of silence would hold that sound back a whole buffer at the server.
+    gPausable.store(device_);
     if (listener_) gMix.SetPostMix(postMix, &listener_);
+    return true;
+}
+
+// Decoded to the mixer's own format, so that the mixer plays the samples as
+// they are. It needs no device: sounds are decoded before the device opens,
+// and the device's first buffer is never spent waiting for a decoder.
+bool SoundPlayer::decode(const std::vector<unsigned char>& bytes, std::vector<std::uint8_t>& pcm, std::string& why) {
+    SDL_AudioSpec spec{};
+    Uint8* wav = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &wav, &length)) {
+        why = SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt{};
+    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate);
+    if (build < 0) {
+        why = SDL_GetError();
+        SDL_FreeWAV(wav);
+        return false;
+    }
+    pcm.assign(wav, wav + length);
+    SDL_FreeWAV(wav);
+    if (build > 0) {
+        cvt.len = static_cast<int>(pcm.size());
+        pcm.resize(pcm.size() * static_cast<std::size_t>(cvt.len_mult));
+        cvt.buf = pcm.data();
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            why = SDL_GetError();
+            return false;
+        }
+        pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
+    }
+    pcm.resize(pcm.size() - pcm.size() % sizeof(Sint16));  // whole samples only
     return true;
 }
 
 Mix_Chunk* SoundPlayer::chunk(const std::string& file) {
     if (unplayable_.count(file)) return nullptr;
-    auto it = chunks_.find(file);
-    if (it != chunks_.end()) return it->second;
+    auto it = sounds_.find(file);
+    if (it != sounds_.end()) return &it->second->chunk;
     // Read whole, from the file that was checked: a FIFO, a device or a huge
-    // file in a sound's place never reaches the loader.
+    // file in a sound's place never reaches the decoder.
     std::vector<unsigned char> bytes;
     std::string why;
-    Mix_Chunk* c = nullptr;
-    if (readDataFile(file, kMaxFileBytes, bytes, why)) {
-        c = gMix.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!c) why = SDL_GetError();
-    }
-    if (!c) {
+    std::vector<std::uint8_t> pcm;
+    if (!readDataFile(file, kMaxFileBytes, bytes, why) || !decode(bytes, pcm, why)) {
         // Said once per file; after that the file is simply silent.
         std::fprintf(stderr, "venmora: cannot play %s: %s\n", file.c_str(), why.c_str());
         unplayable_.insert(file);
         return nullptr;
     }
-    chunks_.emplace(file, c);
-    return c;
+    auto& d = *sounds_.emplace(file, std::make_unique<Decoded>()).first->second;
+    d.pcm = std::move(pcm);
+    // Not the mixer's allocation: the mixer never frees it, the player does.
+    d.chunk = Mix_Chunk{0, d.pcm.data(), static_cast<Uint32>(d.pcm.size()), MIX_MAX_VOLUME};
+    return &d.chunk;
 }
 
 int SoundPlayer::cutOff() {
@@ -277,19 +313,23 @@ int SoundPlayer::cutOff() {
 }
 
 void SoundPlayer::play(const char* file, bool wait) {
-    if (!open() || !file) return;
+    if (!file || (tried_ && !hadDevice_)) return;
+    // Decoded before the device opens (see open()).
     Mix_Chunk* c = chunk(file);
+    // A sound that cannot play still cuts off the one playing, as a new sound
+    // would; with the device closed nothing plays that it could cut off.
+    if (!c && !open_) return;
+    if (!open()) return;
     // The cut and the start fall between two buffers: the fade begins on the
     // very sample where the new sound begins.
     if (device_ != 0) SDL_LockAudioDevice(device_);
-    // A sound that cannot play still cuts off the one playing, as a new sound would.
     const int channel = cutOff();
     bool started = false;
     if (c) {
         gFadeLeft[static_cast<std::size_t>(channel)].store(kNoFade);
         started = gMix.PlayChannelTimed(channel, c, 0, -1) >= 0;
-        if (started && device_ != 0) SDL_PauseAudioDevice(device_, 0);
     }
+    if (device_ != 0) SDL_PauseAudioDevice(device_, gMix.Playing(-1) == 0 ? 1 : 0);
     if (device_ != 0) SDL_UnlockAudioDevice(device_);
     if (started && wait)
         while (gMix.Playing(channel)) SDL_Delay(5);

@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -25,7 +27,7 @@ public:
     // A sound file larger than this is refused unread.
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
-    SoundPlayer() = default;
+    SoundPlayer();
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -47,6 +49,8 @@ public:
     void listen(Listener listener);
 
 private:
+    struct Decoded;
+    static bool decode(const std::vector<unsigned char>& bytes, std::vector<std::uint8_t>& pcm, std::string& why);
     Mix_Chunk* chunk(const std::string& file);
     // Fades out what plays and frees the channels that have faded; returns a
     // free channel for the new sound.
@@ -58,7 +62,7 @@ private:
     bool open_ = false;
     bool hadDevice_ = false;  // opened once: reopening after a quiet close is worth trying
     unsigned device_ = 0;     // the SDL audio device the mixer opened, 0 if unknown
-    std::map<std::string, Mix_Chunk*> chunks_;  // loaded for the device now open
+    std::map<std::string, std::unique_ptr<Decoded>> sounds_;  // decoded once, kept across closes
     std::set<std::string> unplayable_;          // said once, silent from then on
     Listener listener_;
 };
