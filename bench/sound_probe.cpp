@@ -46,18 +46,18 @@ constexpr int kServerRate = 44100;
 // The sound as the server plays it: from its first sample that is not
 // silence, brought to the server's rate by linear interpolation.
 bool loadShape(const char* file, std::vector<double>& shape) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file, &spec, &buf, &len)) return false;
-    const bool mono16 = spec.format == AUDIO_S16SYS && spec.channels == 1;
+    if (!SDL_LoadWAV(file, &wavFormat, &buf, &len)) return false;
+    const bool mono16 = wavFormat.format == AUDIO_S16SYS && wavFormat.channels == 1;
     std::vector<std::int16_t> in(len / 2);
     std::memcpy(in.data(), buf, in.size() * 2);
     SDL_FreeWAV(buf);
     if (!mono16) return false;
     const auto first = std::find_if(in.begin(), in.end(), [](std::int16_t v) { return v != 0; });
     in.erase(in.begin(), first);
-    const double step = static_cast<double>(spec.freq) / kServerRate;
+    const double step = static_cast<double>(wavFormat.freq) / kServerRate;
     for (double at = 0; at + 1 < static_cast<double>(in.size()); at += step) {
         const auto k = static_cast<std::size_t>(at);
         const double f = at - static_cast<double>(k);

@@ -232,15 +232,17 @@ bool SoundPlayer::open() {
 // they are. It needs no device: sounds are decoded before the device opens,
 // and the device's first buffer is never spent waiting for a decoder.
 bool SoundPlayer::decode(const std::vector<unsigned char>& bytes, std::vector<std::uint8_t>& pcm, std::string& why) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* wav = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &wav, &length)) {
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!SDL_LoadWAV_RW(in, 1, &wavFormat, &wav, &length)) {
         why = SDL_GetError();
         return false;
     }
     SDL_AudioCVT cvt{};
-    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate);
+    const int build =
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 1, kRate);
     if (build < 0) {
         why = SDL_GetError();
         SDL_FreeWAV(wav);
