@@ -331,8 +331,10 @@ void SoundPlayer::play(const char* file, bool wait) {
         gFadeLeft[static_cast<std::size_t>(channel)].store(kNoFade);
         started = gMix.PlayChannelTimed(channel, c, 0, -1) >= 0;
     }
-    if (device_ != 0) SDL_PauseAudioDevice(device_, gMix.Playing(-1) == 0 ? 1 : 0);
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, gMix.Playing(-1) == 0 ? 1 : 0);
+        SDL_UnlockAudioDevice(device_);
+    }
     if (started && wait)
         while (gMix.Playing(channel)) SDL_Delay(5);
 }

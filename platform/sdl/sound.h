@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,7 +63,7 @@ private:
     bool hadDevice_ = false;  // opened once: reopening after a quiet close is worth trying
     unsigned device_ = 0;     // the SDL audio device the mixer opened, 0 if unknown
     std::map<std::string, std::unique_ptr<Decoded>> sounds_;  // decoded once, kept across closes
-    std::set<std::string> unplayable_;          // said once, silent from then on
+    std::set<std::string> unplayable_;                        // said once, silent from then on
     Listener listener_;
 };
 
